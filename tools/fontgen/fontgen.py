@@ -24,10 +24,7 @@ CONSOLE_FONTS = "/usr/share/consolefonts"
 
 # Other Unicode characters that show the same picture, tried when a source
 # lacks the code page 437 one.
-ALTERNATES = {
-    0x25BA: [0x25B6],  # black right-pointing pointer / triangle
-    0x25C4: [0x25C0],  # black left-pointing pointer / triangle
-}
+ALTERNATES = {}
 
 BLANK_CODES = (0, 32, 255)
 
@@ -103,11 +100,11 @@ def draw_box(geo, arms):
         # near/far band of the perpendicular structure seen from this arm
         def near(k):
             b = perp_bands(k)
-            return b[-1][0] if toward_low else b[0][1]
+            return b[0][1] if toward_low else b[-1][0]
 
         def far(k):
             b = perp_bands(k)
-            return b[0][0] if toward_low else b[-1][1]
+            return b[-1][1] if toward_low else b[0][0]
 
         through = (centre - 1) if toward_low else centre
         own = geo.bands(not perp_vertical, kind)
@@ -199,7 +196,7 @@ def scale_runs(g, new_w, place, stroke):
             b = x  # exclusive
             ta, tb = place(a), place(b)
             n = b - a
-            if n <= 2 and 0 < a and b < w:
+            if n <= 2:
                 sw = stroke(n)
                 mid = (a + b) / 2
                 if abs(mid - centre) < 0.01 or (n == 1 and sw % 2 == 1):
@@ -244,8 +241,8 @@ def build_font08(src):
     return glyphs
 
 
-FONT12_BOX = BoxGeometry(12, 14, (5, 6), ((3, 4), (7, 8)), (6, 7), ((4, 5), (9, 10)))
-FONT16_BOX = BoxGeometry(16, 16, (7, 8), ((4, 5), (10, 11)), (7, 8), ((4, 5), (10, 11)))
+FONT12_BOX = BoxGeometry(12, 14, (5, 6), ((3, 4), (7, 8)), (6, 7), ((4, 5), (8, 9)))
+FONT16_BOX = BoxGeometry(16, 16, (7, 8), ((5, 6), (9, 10)), (7, 8), ((5, 6), (9, 10)))
 
 
 def font12_from_8x14(g):
@@ -254,36 +251,76 @@ def font12_from_8x14(g):
     return scale_runs(g, 12, lambda e: 1 + (e * 9 + 3) // 7, lambda n: 2)
 
 
-def font16_from_font08(g):
-    """8x8 glyph to 16x16: every row twice, columns widened with even stems."""
-    tall = []
+def scale2x(g):
+    """Doubles a glyph both ways, rounding off the steps of diagonals
+    (the EPX rule: a corner pixel is set when its two outer neighbours agree)."""
+    h, w = len(g), len(g[0])
+    px = lambda y, x: g[y][x] if 0 <= y < h and 0 <= x < w else 0  # noqa: E731
+    out = blank(2 * w, 2 * h)
+    for y in range(h):
+        for x in range(w):
+            p = g[y][x]
+            a, b, c, d = px(y - 1, x), px(y, x + 1), px(y, x - 1), px(y + 1, x)
+            e0 = c if (c == a and c != d and a != b) else p
+            e1 = a if (a == b and a != c and b != d) else p
+            e2 = c if (d == c and d != b and c != a) else p
+            e3 = b if (b == d and b != a and d != c) else p
+            out[2 * y][2 * x], out[2 * y][2 * x + 1] = e0, e1
+            out[2 * y + 1][2 * x], out[2 * y + 1][2 * x + 1] = e2, e3
+    return out
+
+
+def thin_right(g, min_run=3):
+    """Takes the rightmost pixel off every run of min_run pixels or more,
+    so that doubled stems become three pixels wide and bars still end flush."""
+    out = []
     for row in g:
-        tall.append(row)
-        tall.append(row)
-    return scale_runs(tall, 16, lambda e: 2 * e, lambda n: 3 if n == 2 else 2)
+        new = row[:]
+        x, w = 0, len(row)
+        while x < w:
+            if not row[x]:
+                x += 1
+                continue
+            a = x
+            while x < w and row[x]:
+                x += 1
+            if x - a >= min_run:
+                new[x - 1] = 0
+        out.append(new)
+    return out
+
+
+# The arrows and pointers of the 8x14 sources are drawn in thin lines that run
+# together when widened; the bold 8x8 ones are taken instead.
+FONT12_FROM_FONT08 = (16, 17, 18, 23, 24, 25, 26, 27, 29, 30, 31)
 
 
 def build_font12(sources, font08):
     glyphs = []
     for code in range(256):
         g = None
-        for src in sources:
+        for src in sources if code not in FONT12_FROM_FONT08 else ():
             g = source_glyph(src, code)
             if g is not None:
                 break
         if g is None and code in BLANK_CODES:
             g = blank(8, 14)
         if g is None:
-            # widen and heighten the 8x8 glyph: rows 0-6 to 2-10 or so
-            rows = [font08[code][r] for r in (0, 0, 1, 2, 3, 3, 4, 5, 6, 6, 7)]
-            g = [[0] * 8] * 2 + rows + [[0] * 8]
-            g = drop_row(g, 2, 12)
-        glyphs.append(font12_from_8x14(g) if len(g) == 14 else g)
+            # stretch the 8x8 glyph to the 8x14 layout: capitals rows 2 to 11
+            rows = [font08[code][r] for r in (0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 7, 7)]
+            g = [[0] * 8] * 2 + rows
+        glyphs.append(font12_from_8x14(g))
     return glyphs
 
 
+# Square shapes keep their corners: doubled without rounding.
+SQUARE_CODES = (8, 10, 22, 254)
+
+
 def build_font16(font08):
-    return [font16_from_font08(g) for g in font08]
+    return [thin_right(scale2x(g)) if code not in SQUARE_CODES else
+            [[p for p in row for _ in (0, 1)] for row in g for _ in (0, 1)]
+            for code, g in enumerate(font08)]
 
 
 def apply_common(glyphs, w, h, box_geo):
@@ -406,6 +443,37 @@ def specimen(path, glyphs, w, h, scale=3, gap=2):
     write_grey_png(path, width, height, bytes(pix))
 
 
+SAMPLE_LINES = [
+    b"The quick brown fox jumps",
+    b"over the lazy dog. 0123456789",
+    b"AaBbCcDdEeFfGgHhIiJjKkLlMm",
+    b"NnOoPpQqRrSsTtUuVvWwXxYyZz",
+    b"(Wg) [qy] {pj} @#$%&*+-=?!",
+    bytes([201, 205, 203, 205, 187, 32, 218, 196, 194, 196, 191, 32, 176, 177, 178, 219, 220, 223,
+           32, 24, 25, 26, 27, 16, 17, 1, 2, 3, 4, 5, 6]),
+    bytes([186, 32, 186, 32, 186, 32, 179, 32, 179, 32, 179, 32, 130, 132, 148, 129, 225, 227, 228,
+           230, 241, 246, 248, 251, 156, 155, 157]),
+    bytes([200, 205, 202, 205, 188, 32, 192, 196, 193, 196, 217]),
+]
+
+
+def sample(path, glyphs, w, h, scale=2):
+    """The sample lines, cells touching as on the screen."""
+    cols = max(len(line) for line in SAMPLE_LINES)
+    width, height = cols * w * scale, len(SAMPLE_LINES) * h * scale
+    pix = bytearray([255]) * (width * height)
+    for ln, line in enumerate(SAMPLE_LINES):
+        for i, code in enumerate(line):
+            g = glyphs[code]
+            for y in range(h):
+                for x in range(w):
+                    if g[y][x]:
+                        for dy in range(scale):
+                            base = ((ln * h + y) * scale + dy) * width + (i * w + x) * scale
+                            pix[base:base + scale] = bytes(scale)
+    write_grey_png(path, width, height, bytes(pix))
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.normpath(os.path.join(HERE, "..", ".."))
     font08, font12, font16 = build_all()
@@ -432,6 +500,9 @@ def main():
     specimen(os.path.join(spec_dir, "font08.png"), font08, 8, 8, scale=4)
     specimen(os.path.join(spec_dir, "font12.png"), font12, 12, 14)
     specimen(os.path.join(spec_dir, "font16.png"), font16, 16, 16)
+    sample(os.path.join(spec_dir, "sample08.png"), font08, 8, 8, scale=3)
+    sample(os.path.join(spec_dir, "sample12.png"), font12, 12, 14)
+    sample(os.path.join(spec_dir, "sample16.png"), font16, 16, 16)
     print(f"{len(data)} bytes of font data written")
 
 
