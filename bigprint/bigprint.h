@@ -1,0 +1,96 @@
+// Large-print display library: screen state, adapter detection, zoom
+// levels and video modes, glyph drawing, rows, keys and the closing screen.
+#ifndef BIGPRINT_BIGPRINT_H
+#define BIGPRINT_BIGPRINT_H
+
+#include "pc.h"
+
+// The display adapter found at start.
+enum adapter_kind : uint16_t {
+    mda = 0,          // monochrome display adapter (text only)
+    hercules = 1,     // Hercules monochrome graphics card
+    cga = 2,          // colour graphics adapter
+    ega = 3,          // EGA on a colour display
+    ega_mono = 4,     // EGA driving a monochrome display
+    ega_enhanced = 5, // EGA with more than 64 KB on an enhanced colour display
+};
+
+// Colour classes of everything drawn.
+enum text_kind_class : uint8_t {
+    normal = 0,
+    alert = 1,
+    help = 2,
+    info = 3,
+};
+
+// What read_key returns.
+enum key_kind_value : uint16_t {
+    character_key = 1, // the value is the character code
+    extended_key = 2,  // the value is the BIOS scan code
+};
+
+// Video mode values: BIOS modes 0-255 and two of the library's own.
+enum : int16_t {
+    hercules_graphics_mode = -1,
+    adapter_text_mode = -2,
+};
+
+// Glyph renderers.
+enum renderer_type : uint16_t {
+    renderer_text = 0,
+    renderer_herc = 2,
+    renderer_cga2 = 3,
+    renderer_herc_double16 = 4,
+    renderer_cga4_16 = 5,
+    renderer_ega = 6,
+    renderer_herc_double12 = 7,
+    renderer_cga4_12 = 8,
+};
+
+struct screen_state_record {
+    uint16_t adapter;        // adapter_kind found by init_screen
+    uint8_t mono;            // 1 on a monochrome display (mda, hercules, ega_mono)
+    far_address video_seg;   // B000h:0000h when mono, else B800h:0000h
+    uint16_t bios_columns;   // text columns of the screen at start
+    uint16_t bios_rows;      // text rows of the screen at start, never below 25
+    uint8_t font12_enabled;  // levels drawn from FONT12 may be selected
+    uint8_t font16_enabled;  // levels drawn from FONT16 may be selected
+    uint16_t zoom_level;     // level asked for; after apply_zoom the level in force
+    uint16_t screen_width;   // text columns at level 0, pixels above
+    uint16_t screen_height;  // half text rows at level 0, pixel lines above
+    uint16_t cell_width;     // one large cell, in layout units
+    uint16_t cell_height;    // one large cell, in layout units
+    uint16_t line_gap;       // layout units left blank under every large row
+    uint16_t renderer;       // renderer_type in force
+    uint16_t row_chars;      // large characters a row
+    uint16_t screen_rows;    // large rows a screen
+    uint16_t last_row;       // screen_rows - 1
+    uint8_t text_kind;       // colour class of what write_row draws next
+};
+
+extern screen_state_record screen_state;
+
+// Attribute bytes by [mono][text_kind].
+extern const uint8_t colour_table[2][4];
+
+// Screen set-up and zoom levels.
+void init_screen();
+uint16_t detect_adapter();
+void apply_zoom();
+bool select_mode(uint16_t level, int16_t* video_mode);
+void set_video_mode(int16_t mode);
+void hercules_graphics();
+void hercules_text();
+void hercules_switch(uint8_t mode_control, uint16_t fill, uint16_t words, const uint8_t* crtc_values);
+
+// Drawing.
+void write_row(uint16_t row, const char* text);
+void draw_glyph(uint16_t column, uint16_t row, uint8_t character, uint8_t attribute);
+void draw_block_glyph8(uint16_t column, uint16_t row, uint8_t character, uint8_t attribute);
+void put_video_word(far_address target, uint16_t value);
+
+// Keys and the end of every run.
+uint16_t read_key(uint16_t* kind);
+[[noreturn]] void show_closing_screen();
+
+#endif

@@ -1,0 +1,33 @@
+// The CGA's registers: mode control 3D8h, colour select 3D9h, the CRT
+// controller at 3D4h/3D5h and status 3DAh, whose bits follow the beam. An
+// EGA on a colour display answers at 3DAh with the same bits.
+#ifndef PC_HOST_CGA_H
+#define PC_HOST_CGA_H
+
+#include <cstdint>
+
+enum : uint8_t {
+    CGA_STATUS_DISPLAY_INACTIVE = 0x01, // horizontal or vertical blanking: memory can be written without snow
+    CGA_STATUS_VERTICAL_RETRACE = 0x08,
+};
+
+struct cga_state {
+    bool present = false;        // colour status port 3DAh answers (CGA or colour EGA)
+    bool snow_checks = false;    // a real CGA: stores while the display draws cause snow
+    uint8_t mode_control = 0;    // 3D8h as the BIOS or the program left it
+    uint8_t colour_select = 0;   // 3D9h: background/border, palette, intensity
+    uint8_t crtc_index = 0;      // 3D4h
+    uint8_t crtc[18] = {};       // 3D5h registers
+    uint64_t stores = 0;         // stores to video memory
+    uint64_t snow_stores = 0;    // of them, stores made while the display was drawing
+};
+extern cga_state cga_device;
+
+void cga_reset();
+void cga_bios_mode_set(uint8_t mode);
+void cga_set_graphics_mode(uint8_t mode); // maps and clears memory for modes 4, 5 and 6
+uint8_t cga_status();
+bool cga_port_in(uint16_t port, uint8_t* value);
+bool cga_port_out(uint16_t port, uint8_t value);
+
+#endif

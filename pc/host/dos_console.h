@@ -1,0 +1,24 @@
+// DOS console status (INT 21h AH=0Bh) with its Ctrl-C check, and process
+// exit (AH=4Ch).
+#ifndef PC_HOST_DOS_CONSOLE_H
+#define PC_HOST_DOS_CONSOLE_H
+
+#include <cstdint>
+
+struct dos_console_state {
+    bool break_pending = false; // Ctrl-C seen; the next check ends the program
+    uint32_t status_calls = 0;  // AH=0Bh calls since start
+};
+extern dos_console_state dos_console;
+
+void dos_console_reset();
+
+// DOS's own Ctrl-C action: the program ends at once, without its closing
+// screen.
+[[noreturn]] void dos_break_exit();
+
+enum : int {
+    BREAK_EXIT_STATUS = 130, // a shell's status for a program ended by Ctrl-C
+};
+
+#endif

@@ -1,0 +1,38 @@
+// A presenter shows the emulated display to a person (or to the tests) and
+// brings the keys, the time and the speaker to the emulated PC.
+#ifndef PC_HOST_PRESENTER_H
+#define PC_HOST_PRESENTER_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "machine.h"
+
+class presenter {
+public:
+    virtual ~presenter() = default;
+    // Bring the output up to date with the emulated display. Called before
+    // every wait for a key and every delay; the presenter may also update
+    // on its own at frame rate, never on every store.
+    virtual void present() = 0;
+    // Block until a key arrives; its BIOS key word (AH scan, AL character).
+    virtual uint16_t wait_key() = 0;
+    // A key that has arrived, without blocking.
+    virtual bool poll_key(uint16_t& key) = 0;
+    // The program waits; the machine clock moves on by the same time.
+    virtual void delay(uint16_t milliseconds) = 0;
+    // The speaker starts or stops sounding.
+    virtual void tone(bool on, uint16_t hertz) = 0;
+    // The process ends with this status.
+    virtual void finish(int status) = 0;
+};
+
+// The presenter chosen by BIGPRINT_DISPLAY; on failure a one-line message.
+std::unique_ptr<presenter> make_presenter(const machine_settings& settings, std::string& error);
+std::unique_ptr<presenter> make_headless_presenter(std::string& error);
+
+presenter& current_presenter();
+void set_presenter(std::unique_ptr<presenter> p);
+
+#endif

@@ -1,0 +1,88 @@
+#include "run_program.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#ifndef BIGPRINT_BIN_DIR
+#error "BIGPRINT_BIN_DIR must name the directory of the built programs"
+#endif
+
+std::string program_path(const std::string& name) { return std::string(BIGPRINT_BIN_DIR) + "/" + name; }
+
+std::string make_temp_dir(const std::string& prefix)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+run_result run_program(const std::string& program, const std::vector<std::string>& args, const std::string& keys,
+                       const std::map<std::string, std::string>& env)
+{
+    run_result result;
+    result.dump_dir = make_temp_dir("bigprint-dump");
+    const std::string err_file = result.dump_dir + "/stderr.log";
+
+    std::map<std::string, std::string> variables = {
+        {"PATH", "/usr/bin:/bin"},
+        {"LANG", "C.UTF-8"},
+        {"BIGPRINT_DISPLAY", "headless"},
+        {"BIGPRINT_DUMP", result.dump_dir},
+        {"BIGPRINT_KEYS", keys},
+    };
+    for (const auto& [k, v] : env)
+        variables[k] = v;
+    std::vector<std::string> env_strings;
+    for (const auto& [k, v] : variables)
+        env_strings.push_back(k + "=" + v);
+
+    const std::string path = program.find('/') == std::string::npos ? program_path(program) : program;
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env_strings)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int null_in = open("/dev/null", O_RDONLY);
+        dup2(err, 2);
+        dup2(null_in, 0);
+        setsid(); // no controlling terminal: the default display stays headless
+        execve(path.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err_in(err_file);
+    std::ostringstream err_text;
+    err_text << err_in.rdbuf();
+    result.error_output = err_text.str();
+
+    for (unsigned n = 1;; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04u.txt", n);
+        const std::string file = result.dump_dir + "/" + name;
+        if (!std::filesystem::exists(file))
+            break;
+        screen_dump d;
+        std::string error;
+        if (!parse_dump(file, d, error))
+            throw std::runtime_error(error);
+        result.dumps.push_back(d);
+    }
+    return result;
+}

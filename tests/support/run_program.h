@@ -1,0 +1,30 @@
+// Runs a built program on the headless display and collects its screens.
+#ifndef TESTS_SUPPORT_RUN_PROGRAM_H
+#define TESTS_SUPPORT_RUN_PROGRAM_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "screen_reader.h"
+
+struct run_result {
+    int status = -1;               // exit status, or -1 when killed by a signal
+    std::string error_output;      // what it wrote to standard error
+    std::vector<screen_dump> dumps; // 0001.txt, 0002.txt, ... in order
+    std::string dump_dir;
+
+    const screen_dump& last() const { return dumps.back(); }
+};
+
+std::string program_path(const std::string& name); // build/bin/<name>
+
+// Runs program with the arguments; keys is the BIGPRINT_KEYS script; env
+// adds or overrides variables (BIGPRINT_ADAPTER and so on).
+run_result run_program(const std::string& program, const std::vector<std::string>& args, const std::string& keys,
+                       const std::map<std::string, std::string>& env = {});
+
+// A fresh directory under the test's temporary area.
+std::string make_temp_dir(const std::string& prefix);
+
+#endif

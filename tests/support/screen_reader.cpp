@@ -1,0 +1,233 @@
+#include "screen_reader.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "cp437.h"
+#include "display_state.h"
+#include "fonts/fonts.h"
+
+const char* colour_name(colour_class c)
+{
+    switch (c) {
+    case colour_class::normal: return "normal";
+    case colour_class::alert: return "alert";
+    case colour_class::help: return "help";
+    case colour_class::info: return "info";
+    case colour_class::bright: return "bright";
+    case colour_class::other: return "other";
+    }
+    return "?";
+}
+
+std::string screen_dump::get(const std::string& key) const
+{
+    const auto it = header.find(key);
+    return it == header.end() ? std::string() : it->second;
+}
+
+bool screen_dump::mono() const
+{
+    const std::string a = get("adapter");
+    return a == "mda" || a == "hercules" || a == "ega_mono";
+}
+
+namespace {
+
+// UTF-8 text back to code page 437 codes.
+std::vector<uint8_t> decode_cp437(const std::string& line)
+{
+    std::vector<uint8_t> codes;
+    for (size_t i = 0; i < line.size();) {
+        const unsigned char b = static_cast<unsigned char>(line[i]);
+        char32_t c = b;
+        size_t n = 1;
+        if (b >= 0xE0) {
+            c = ((b & 0x0Fu) << 12) | ((line[i + 1] & 0x3Fu) << 6) | (line[i + 2] & 0x3Fu);
+            n = 3;
+        } else if (b >= 0xC0) {
+            c = ((b & 0x1Fu) << 6) | (line[i + 1] & 0x3Fu);
+            n = 2;
+        }
+        i += n;
+        uint8_t code = '?';
+        for (int k = 0; k < 256; ++k) {
+            if (cp437_to_unicode[k] == c) {
+                code = static_cast<uint8_t>(k);
+                break;
+            }
+        }
+        codes.push_back(code);
+    }
+    return codes;
+}
+
+} // namespace
+
+bool parse_dump(const std::string& path, screen_dump& out, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    out = screen_dump{};
+    out.file = path;
+    std::string line;
+    std::getline(in, line);
+    std::istringstream fields(line);
+    std::string field;
+    while (fields >> field) {
+        const size_t eq = field.find('=');
+        if (eq != std::string::npos)
+            out.header[field.substr(0, eq)] = field.substr(eq + 1);
+    }
+    out.columns = static_cast<uint16_t>(std::stoi(out.get("cols")));
+    out.rows = static_cast<uint16_t>(std::stoi(out.get("rows")));
+    out.cells.assign(size_t{out.columns} * out.rows, 0);
+    for (uint16_t r = 0; r < out.rows; ++r) {
+        std::getline(in, line);
+        const std::vector<uint8_t> codes = decode_cp437(line);
+        if (codes.size() != out.columns) {
+            error = path + ": text row " + std::to_string(r) + " has " + std::to_string(codes.size()) + " cells";
+            return false;
+        }
+        for (uint16_t c = 0; c < out.columns; ++c)
+            out.cells[size_t{r} * out.columns + c] = codes[c];
+    }
+    for (uint16_t r = 0; r < out.rows; ++r) {
+        std::getline(in, line);
+        if (line.size() != size_t{out.columns} * 2) {
+            error = path + ": attribute row " + std::to_string(r) + " has the wrong length";
+            return false;
+        }
+        for (uint16_t c = 0; c < out.columns; ++c) {
+            const unsigned a = static_cast<unsigned>(std::stoul(line.substr(size_t{c} * 2, 2), nullptr, 16));
+            out.cells[size_t{r} * out.columns + c] = static_cast<uint16_t>(out.cells[size_t{r} * out.columns + c] | (a << 8));
+        }
+    }
+    return true;
+}
+
+screen_dump snapshot_now()
+{
+    const screen_snapshot s = take_snapshot();
+    screen_dump d;
+    d.header["mode"] = s.mode;
+    d.header["adapter"] = s.adapter;
+    d.header["cols"] = std::to_string(s.columns);
+    d.header["rows"] = std::to_string(s.rows);
+    d.header["cursor"] = std::to_string(s.cursor_row) + "," + std::to_string(s.cursor_column);
+    d.columns = s.columns;
+    d.rows = s.rows;
+    d.cells = s.cells;
+    return d;
+}
+
+colour_class class_of_attribute(uint8_t attribute, bool mono)
+{
+    if (mono) {
+        if (attribute == 0x07)
+            return colour_class::normal;
+        if (attribute == 0x0F)
+            return colour_class::bright;
+        return colour_class::other;
+    }
+    switch (attribute) {
+    case 0x07: return colour_class::normal;
+    case 0x0C: return colour_class::alert;
+    case 0x0A: return colour_class::help;
+    case 0x09: return colour_class::info;
+    default: return colour_class::other;
+    }
+}
+
+std::string large_row::trimmed() const
+{
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+colour_class large_row::ink() const
+{
+    bool seen = false;
+    colour_class shared = colour_class::other;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ')
+            continue;
+        if (seen && classes[i] != shared)
+            return colour_class::other;
+        shared = classes[i];
+        seen = true;
+    }
+    return shared;
+}
+
+namespace {
+
+// FONT08 glyphs by their 64 pixels; printable ASCII wins over look-alikes.
+std::map<uint64_t, uint8_t> glyph_codes()
+{
+    std::map<uint64_t, uint8_t> codes;
+    auto add = [&](int code) {
+        uint64_t bits = 0;
+        for (int r = 0; r < 8; ++r)
+            bits = (bits << 8) | FONT08[code * 8 + r];
+        codes.emplace(bits, static_cast<uint8_t>(code));
+    };
+    for (int c = 32; c < 127; ++c)
+        add(c);
+    for (int c = 0; c < 256; ++c)
+        add(c);
+    return codes;
+}
+
+} // namespace
+
+std::vector<large_row> read_large_text(const screen_dump& screen)
+{
+    static const std::map<uint64_t, uint8_t> codes = glyph_codes();
+    std::vector<large_row> rows;
+    const bool mono = screen.mono();
+    for (uint16_t top = 0; top + 4 <= screen.rows; top = static_cast<uint16_t>(top + 4)) {
+        large_row row;
+        for (uint16_t left = 0; left + 8 <= screen.columns; left = static_cast<uint16_t>(left + 8)) {
+            uint8_t glyph[8] = {};
+            bool readable = true;
+            for (int k = 0; k < 4; ++k) {
+                for (int j = 0; j < 8; ++j) {
+                    const uint8_t ch = static_cast<uint8_t>(screen.cells[size_t(top + k) * screen.columns + size_t(left + j)] & 0xFF);
+                    const uint8_t bit = static_cast<uint8_t>(0x80 >> j);
+                    switch (ch) {
+                    case 219: glyph[2 * k] |= bit; glyph[2 * k + 1] |= bit; break;
+                    case 223: glyph[2 * k] |= bit; break;
+                    case 220: glyph[2 * k + 1] |= bit; break;
+                    case 32: case 0: case 255: break;
+                    default: readable = false; break;
+                    }
+                }
+            }
+            uint64_t bits = 0;
+            for (int r = 0; r < 8; ++r)
+                bits = (bits << 8) | glyph[r];
+            const auto it = codes.find(bits);
+            char decoded = '?';
+            if (readable && it != codes.end())
+                decoded = (it->second == 0 || it->second == 255) ? ' ' : static_cast<char>(it->second);
+            row.text += decoded;
+            const uint8_t attribute = static_cast<uint8_t>(screen.cells[size_t{top} * screen.columns + left] >> 8);
+            row.classes.push_back(class_of_attribute(attribute, mono));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::string> read_large_lines(const screen_dump& screen)
+{
+    std::vector<std::string> lines;
+    for (const auto& row : read_large_text(screen))
+        lines.push_back(row.trimmed());
+    return lines;
+}
