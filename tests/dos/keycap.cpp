@@ -1,0 +1,321 @@
+// keycap: runs a DOS program with its keys taken from a script and a
+// snapshot of the screen saved at every wait for a key and at the end.
+//
+//   KEYCAP KEYS.BIN PROGRAM.COM [arguments]
+//
+// KEYS.BIN holds 16-bit key words (AH scan code, AL character) as the
+// BIOS keyboard service returns them. The word FFFFh followed by a count n
+// makes the next n key-status calls (INT 16h AH=01h) answer "no key"
+// before the next key shows, which lets timed repeats run. When the keys
+// run out, the next wait for a key ends the program (INT 21h AH=4Ch).
+//
+// Every snapshot is a file Dnnnn.BIN in the current directory: a 64-byte
+// header (see keycap_header), then video memory B000h:0000h-7FFFh and
+// B800h:0000h-7FFFh, then in EGA graphics modes (0Dh and up) the four
+// planes of A000h:0000h-7FFFh, read one by one through the graphics
+// controller's read map select.
+#include <stdio.h>
+#include <string.h>
+
+#include "pc.h"
+
+extern "C" {
+void keycap_int16();
+extern uint32_t keycap_old_int16;
+int keycap_exec(const char* name, void* parameter_block);
+uint32_t keycap_service(uint32_t function);
+}
+
+namespace {
+
+enum : uint16_t {
+    HOLD_WORD = 0xFFFF,       // script: FFFFh n = n status polls without a key
+    MAX_SCRIPT_WORDS = 4096,
+    VIDEO_DUMP_BYTES = 0x8000,
+    BDA_CURSOR_PAGE0 = 0x0050, // word: column low, row high
+    BDA_TIMER_TICKS = 0x006C,  // dword
+    GC_READ_MAP_SELECT = 4,
+    GC_MODE = 5,
+    NO_KEY = 0xFFFF,
+};
+
+enum : uint8_t {
+    EVENT_KEY = 1,
+    EVENT_EXIT = 2,
+    FIRST_PLANAR_MODE = 0x0D,
+    PIT_LATCH_CHANNEL0 = 0x00,
+    PIT_CHANNEL0_PORT = 0x40,
+};
+
+struct keycap_header {
+    char magic[4];        // "KCAP"
+    uint8_t version;      // 1
+    uint8_t event;        // EVENT_KEY or EVENT_EXIT
+    uint8_t video_mode;   // 0040h:0049h
+    uint8_t rows_m1;      // 0040h:0084h
+    uint16_t columns;     // 0040h:004Ah
+    uint16_t crtc_port;   // 0040h:0063h
+    uint16_t cursor;      // 0040h:0050h: column low, row high
+    uint8_t char_height;  // 0040h:0085h
+    uint8_t planes;       // 4 when the EGA planes follow, else 0
+    uint32_t ticks;       // 0040h:006Ch at the snapshot
+    uint16_t pit_count;   // timer channel 0 count at the snapshot
+    uint16_t key;         // the key about to be returned (FFFFh none)
+    uint16_t sequence;    // snapshot number, from 1
+    uint16_t equipment;   // 0040h:0010h
+    uint16_t ega_bx;      // INT 10h AH=12h BL=10h at start: BX
+    uint16_t ega_cx;      // and CX
+    uint8_t reserved[32]; // zero
+};
+static_assert(sizeof(keycap_header) == 64, "header layout");
+
+struct keycap_state {
+    uint16_t script[MAX_SCRIPT_WORDS]; // the key words and hold counts
+    uint16_t script_words;             // words in the script
+    uint16_t next;                     // next script word
+    uint16_t hold;                     // status polls still to answer "no key"
+    uint16_t snapshots;                // snapshots written
+    pc_ega_info ega;                   // the EGA information call at start
+    char tail[128];                    // the program's command tail
+    uint8_t parameter_block[14];       // EXEC parameter block
+};
+keycap_state keycap = {};
+
+uint16_t our_segment()
+{
+    uint16_t segment;
+    asm volatile("movw %%cs, %0" : "=r"(segment));
+    return segment;
+}
+
+// INT 21h AH=40h from segment:0000h.
+void write_far(int16_t handle, uint16_t segment, uint16_t count)
+{
+    uint16_t ax = 0x4000;
+    asm volatile("pushl %%ds\n\tmovw %w3, %%ds\n\tint $0x21\n\tpopl %%ds"
+                 : "+a"(ax)
+                 : "b"(handle), "c"(count), "r"(segment), "d"(0)
+                 : "cc", "memory");
+}
+
+int16_t create_file(const char* name)
+{
+    uint16_t ax = 0x3C00;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "c"(0), "d"(name) : "memory");
+    return failed ? -1 : static_cast<int16_t>(ax);
+}
+
+void close_file(int16_t handle)
+{
+    uint16_t ax = 0x3E00;
+    asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "cc", "memory");
+}
+
+// The key the next wait would return, past any hold counts.
+uint16_t peek_key()
+{
+    uint16_t at = keycap.next;
+    while (at < keycap.script_words && keycap.script[at] == HOLD_WORD)
+        at = static_cast<uint16_t>(at + 2);
+    return at < keycap.script_words ? keycap.script[at] : static_cast<uint16_t>(NO_KEY);
+}
+
+// Takes the hold counts in front of the next key into force.
+void take_holds()
+{
+    while (keycap.next < keycap.script_words && keycap.script[keycap.next] == HOLD_WORD) {
+        keycap.hold = static_cast<uint16_t>(keycap.hold + keycap.script[keycap.next + 1]);
+        keycap.next = static_cast<uint16_t>(keycap.next + 2);
+    }
+}
+
+void snapshot(uint8_t event, uint16_t key)
+{
+    keycap_header h = {};
+    memcpy(h.magic, "KCAP", 4);
+    h.version = 1;
+    h.event = event;
+    h.video_mode = pc_bios_read_byte(BDA_VIDEO_MODE);
+    h.rows_m1 = pc_bios_read_byte(BDA_TEXT_ROWS_M1);
+    h.columns = pc_bios_read_word(BDA_TEXT_COLUMNS);
+    h.crtc_port = pc_bios_read_word(BDA_CRTC_PORT);
+    h.cursor = pc_bios_read_word(BDA_CURSOR_PAGE0);
+    h.char_height = pc_bios_read_byte(BDA_CHAR_HEIGHT);
+    pc_interrupts_off();
+    pc_port_out(PIT_MODE_PORT, PIT_LATCH_CHANNEL0);
+    const uint8_t low = pc_port_in(PIT_CHANNEL0_PORT);
+    const uint8_t high = pc_port_in(PIT_CHANNEL0_PORT);
+    h.ticks = static_cast<uint32_t>(pc_bios_read_word(BDA_TIMER_TICKS)) |
+              static_cast<uint32_t>(pc_bios_read_word(BDA_TIMER_TICKS + 2)) << 16;
+    pc_interrupts_on();
+    h.pit_count = static_cast<uint16_t>(low | high << 8);
+    h.key = key;
+    h.sequence = ++keycap.snapshots;
+    h.equipment = pc_bios_read_word(BDA_EQUIPMENT_WORD);
+    h.ega_bx = keycap.ega.bx;
+    h.ega_cx = keycap.ega.cx;
+    const bool ega = (keycap.ega.bx >> 8) <= 1;
+    const bool planar = ega && h.video_mode >= FIRST_PLANAR_MODE && h.video_mode <= 0x13;
+    h.planes = planar ? 4 : 0;
+
+    char name[16];
+    sprintf(name, "D%04u.BIN", static_cast<unsigned>(h.sequence));
+    const int16_t file = create_file(name);
+    if (file < 0)
+        return;
+    uint16_t ax = 0x4000;
+    asm volatile("int $0x21" : "+a"(ax) : "b"(file), "c"(sizeof h), "d"(&h) : "cc", "memory");
+    write_far(file, MONO_VIDEO_SEGMENT, VIDEO_DUMP_BYTES);
+    write_far(file, COLOUR_VIDEO_SEGMENT, VIDEO_DUMP_BYTES);
+    if (planar) {
+        // Read mode 0 and each map in turn; the EGA's registers cannot be
+        // read back, so the defaults the programs expect are left behind:
+        // read mode 0 (write mode kept as 0) and map 0.
+        pc_port_out(EGA_GRAPHICS_INDEX, GC_MODE);
+        pc_port_out(EGA_GRAPHICS_DATA, 0);
+        for (uint8_t plane = 0; plane < 4; ++plane) {
+            pc_port_out(EGA_GRAPHICS_INDEX, GC_READ_MAP_SELECT);
+            pc_port_out(EGA_GRAPHICS_DATA, plane);
+            write_far(file, EGA_VIDEO_SEGMENT, VIDEO_DUMP_BYTES);
+        }
+        pc_port_out(EGA_GRAPHICS_INDEX, GC_READ_MAP_SELECT);
+        pc_port_out(EGA_GRAPHICS_DATA, 0);
+    }
+    close_file(file);
+}
+
+bool load_script(const char* name)
+{
+    uint16_t ax = 0x3D00;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(name) : "memory");
+    if (failed)
+        return false;
+    const int16_t handle = static_cast<int16_t>(ax);
+    ax = 0x3F00;
+    asm volatile("int $0x21"
+                 : "+a"(ax), "=@ccc"(failed)
+                 : "b"(handle), "c"(sizeof keycap.script), "d"(keycap.script)
+                 : "memory");
+    keycap.script_words = failed ? 0 : static_cast<uint16_t>(ax / 2);
+    close_file(handle);
+    return !failed;
+}
+
+void say(const char* text)
+{
+    // INT 21h AH=09h prints up to '$'.
+    uint16_t ax = 0x0900;
+    asm volatile("int $0x21" : "+a"(ax) : "d"(text) : "cc", "memory");
+}
+
+uint32_t get_vector(uint8_t number)
+{
+    uint16_t ax = static_cast<uint16_t>(0x3500 | number);
+    uint16_t segment;
+    uint32_t offset;
+    asm volatile("pushl %%es\n\tint $0x21\n\tmovw %%es, %1\n\tpopl %%es"
+                 : "+a"(ax), "=r"(segment), "=b"(offset)
+                 :
+                 : "cc", "memory");
+    return static_cast<uint32_t>(segment) << 16 | (offset & 0xFFFFu);
+}
+
+void set_vector(uint8_t number, uint32_t far)
+{
+    uint16_t ax = static_cast<uint16_t>(0x2500 | number);
+    asm volatile("pushl %%ds\n\tmovw %w1, %%ds\n\tint $0x21\n\tpopl %%ds"
+                 : "+a"(ax)
+                 : "r"(static_cast<uint16_t>(far >> 16)), "d"(far & 0xFFFFu)
+                 : "cc", "memory");
+}
+
+} // namespace
+
+// Called by the INT 16h handler with the caller's AX.
+extern "C" uint32_t keycap_service(uint32_t function)
+{
+    const uint8_t ah = static_cast<uint8_t>(function >> 8);
+    if (ah == 0x01 || ah == 0x11) {
+        take_holds();
+        if (keycap.hold > 0) {
+            --keycap.hold;
+            return 0x10000u;
+        }
+        const uint16_t key = peek_key();
+        return key == NO_KEY ? 0x10000u : key;
+    }
+    take_holds();
+    keycap.hold = 0;
+    const uint16_t key = peek_key();
+    snapshot(EVENT_KEY, key);
+    if (key == NO_KEY) {
+        // Out of keys: end the program as DOS would on Ctrl-C.
+        uint16_t ax = 0x4CFE;
+        asm volatile("int $0x21" : : "a"(ax) : "memory");
+    }
+    keycap.next = static_cast<uint16_t>(keycap.next + 1);
+    return key;
+}
+
+void program_entry(int argc, char** argv)
+{
+    if (argc < 3) {
+        say("usage: KEYCAP KEYS.BIN PROGRAM.COM [arguments]\r\n$");
+        pc_dos_exit(2);
+    }
+    if (!load_script(argv[1])) {
+        say("keycap: cannot read the key script\r\n$");
+        pc_dos_exit(2);
+    }
+    keycap.ega.bx = 0xFF10;
+    keycap.ega.cx = 0xFFFF;
+    pc_video_ega_info(&keycap.ega);
+
+    // The program's command tail: the rest of ours after the first two
+    // words, exactly as typed.
+    const uint16_t segment = our_segment();
+    const uint8_t typed = dos_peek_byte(segment, 0x80);
+    uint16_t at = 0;
+    for (int word = 0; word < 2; ++word) {
+        while (at < typed && dos_peek_byte(segment, static_cast<uint16_t>(0x81 + at)) == ' ')
+            ++at;
+        while (at < typed && dos_peek_byte(segment, static_cast<uint16_t>(0x81 + at)) != ' ')
+            ++at;
+    }
+    uint8_t length = 0;
+    for (; at < typed && length < 126; ++at)
+        keycap.tail[1 + length++] = static_cast<char>(dos_peek_byte(segment, static_cast<uint16_t>(0x81 + at)));
+    keycap.tail[0] = static_cast<char>(length);
+    keycap.tail[1 + length] = '\r';
+    uint8_t* p = keycap.parameter_block;
+    memset(p, 0, sizeof keycap.parameter_block); // environment: ours
+    const uint16_t tail_offset = static_cast<uint16_t>(reinterpret_cast<uint32_t>(keycap.tail));
+    p[2] = static_cast<uint8_t>(tail_offset);
+    p[3] = static_cast<uint8_t>(tail_offset >> 8);
+    p[4] = static_cast<uint8_t>(segment);
+    p[5] = static_cast<uint8_t>(segment >> 8);
+    // Both FCBs: the unused ones in our PSP at 5Ch and 6Ch.
+    p[6] = 0x5C;
+    p[8] = static_cast<uint8_t>(segment);
+    p[9] = static_cast<uint8_t>(segment >> 8);
+    p[10] = 0x6C;
+    p[12] = static_cast<uint8_t>(segment);
+    p[13] = static_cast<uint8_t>(segment >> 8);
+
+    keycap_old_int16 = get_vector(0x16);
+    set_vector(0x16, static_cast<uint32_t>(segment) << 16 |
+                         static_cast<uint16_t>(reinterpret_cast<uint32_t>(&keycap_int16)));
+    const int error = keycap_exec(argv[2], p);
+    set_vector(0x16, keycap_old_int16);
+    snapshot(EVENT_EXIT, NO_KEY);
+    if (error != 0) {
+        say("keycap: cannot run the program\r\n$");
+        pc_dos_exit(3);
+    }
+    // The program's exit code (INT 21h AH=4Dh).
+    uint16_t ax = 0x4D00;
+    asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
+    pc_dos_exit(static_cast<uint8_t>(ax));
+}

@@ -1,0 +1,180 @@
+// A DOS program that exercises every platform operation and the C library
+// and writes what it finds into text video memory, one finding a row, for
+// the DOSBox harness to read back.
+//
+//   SMOKE FILE.TXT
+//
+// It waits for two keys (showing each key word) and lists *.TXT.
+#include <stdio.h>
+#include <string.h>
+
+#include "libc_cases.h"
+#include "pc.h"
+
+namespace {
+
+enum : uint16_t {
+    COLUMNS = 80,
+    NORMAL = 0x07,
+    FIND_ATTRIBUTE = 0x15,
+    FIND_SIZE = 0x1A,
+    FIND_NAME = 0x1E,
+};
+
+struct smoke_state {
+    uint16_t segment; // text video memory
+    uint8_t row;      // next row to write
+    uint8_t dta[43];  // find record
+    char text[1100];  // file contents
+};
+smoke_state smoke = {};
+
+void line(const char* text)
+{
+    uint16_t column = 0;
+    for (; column < COLUMNS && text[column] != 0; ++column)
+        pc_video_write_word(make_far(smoke.segment, static_cast<uint16_t>((smoke.row * COLUMNS + column) * 2)),
+                            static_cast<uint16_t>(NORMAL << 8 | static_cast<uint8_t>(text[column])));
+    ++smoke.row;
+}
+
+char buffer[200];
+
+void check_libc()
+{
+    unsigned failed = 0;
+    unsigned count = 0;
+    for (const libc_case& c : libc_cases) {
+        ++count;
+        char got[120];
+        c.run(got);
+        if (strcmp(got, c.expected) != 0) {
+            ++failed;
+            snprintf(buffer, sizeof buffer, "libc FAIL want [%s] got [%s]", c.expected, got);
+            line(buffer);
+        }
+    }
+    sprintf(buffer, "libc %u cases, %u failed", count, failed);
+    line(buffer);
+}
+
+void check_file(const char* name)
+{
+    pc_file_status status = {};
+    const bool found = pc_dos_file_status(name, &status);
+    sprintf(buffer, "status %s: %d size %lu regular %d", name, found ? 1 : 0,
+            static_cast<unsigned long>(status.size), status.regular ? 1 : 0);
+    line(buffer);
+    pc_file_status dir = {};
+    const bool dir_found = pc_dos_file_status("SUBDIR", &dir);
+    const bool missing = pc_dos_file_status("NOSUCH.TXT", &dir);
+    sprintf(buffer, "status SUBDIR: %d regular %d; NOSUCH.TXT: %d", dir_found ? 1 : 0, dir.regular ? 1 : 0,
+            missing ? 1 : 0);
+    line(buffer);
+
+    const int16_t handle = pc_dos_open_text(name);
+    uint16_t total = 0;
+    uint16_t lines = 0;
+    for (;;) {
+        const uint16_t got = pc_dos_read(handle, smoke.text + total, 7);
+        if (got == 0 || total + got + 7 > static_cast<uint16_t>(sizeof smoke.text - 1))
+            break;
+        total = static_cast<uint16_t>(total + got);
+    }
+    pc_dos_close(handle);
+    smoke.text[total] = 0;
+    uint16_t carriage_returns = 0;
+    for (uint16_t i = 0; i < total; ++i) {
+        lines = static_cast<uint16_t>(lines + (smoke.text[i] == '\n'));
+        carriage_returns = static_cast<uint16_t>(carriage_returns + (smoke.text[i] == '\r'));
+    }
+    char* end = static_cast<char*>(memchr(smoke.text, '\n', total));
+    if (end != nullptr)
+        *end = 0;
+    sprintf(buffer, "read %u bytes %u lines %u CR first [%s]", total, lines, carriage_returns, smoke.text);
+    line(buffer);
+    sprintf(buffer, "open NOSUCH.TXT: %d", pc_dos_open_text("NOSUCH.TXT"));
+    line(buffer);
+}
+
+void check_find()
+{
+    pc_dos_set_dta(smoke.dta);
+    char names[160] = "";
+    uint16_t count = 0;
+    for (bool found = pc_dos_find_first("*.TXT", 0x16); found; found = pc_dos_find_next()) {
+        ++count;
+        const uint8_t* s = smoke.dta + FIND_SIZE;
+        const unsigned long size = s[0] | static_cast<unsigned long>(s[1]) << 8 |
+                                   static_cast<unsigned long>(s[2]) << 16 | static_cast<unsigned long>(s[3]) << 24;
+        char one[40];
+        sprintf(one, " %s:%lu:%02X", reinterpret_cast<const char*>(smoke.dta + FIND_NAME), size,
+                smoke.dta[FIND_ATTRIBUTE]);
+        if (strlen(names) + strlen(one) < sizeof names)
+            strcpy(names + strlen(names), one);
+    }
+    sprintf(buffer, "find *.TXT %u:%s", count, names);
+    line(buffer);
+}
+
+void check_far()
+{
+    const pc_far_size free_before = pc_dos_free_far_memory();
+    const bool allocated = pc_dos_allocate_far(100001);
+    const pc_far_size free_after = pc_dos_free_far_memory();
+    // A pattern across a 64 KB boundary, then the last byte and beyond.
+    static const char pattern[] = "far-block-pattern";
+    pc_far_write(65530, pattern, sizeof pattern - 1);
+    bool same = true;
+    for (uint16_t i = 0; i < sizeof pattern - 1; ++i)
+        same = same && pc_far_get(65530u + i) == static_cast<uint8_t>(pattern[i]);
+    pc_far_put(100000, 0x5A);
+    pc_far_put(100001, 0x5B);
+    pc_far_write(99998, "xyz", 3);
+    sprintf(buffer, "far free %d alloc %d used %lu pattern %d zero %d end %02X %02X %02X", free_before > 200000u,
+            allocated ? 1 : 0, static_cast<unsigned long>(free_before - free_after), same ? 1 : 0,
+            pc_far_get(12345) == 0 ? 1 : 0, pc_far_get(99999), pc_far_get(100000), pc_far_get(100001));
+    line(buffer);
+}
+
+void check_time()
+{
+    const uint32_t start = pc_bios_read_word(0x6C);
+    pc_delay_ms(550);
+    const uint32_t end = pc_bios_read_word(0x6C);
+    pc_speaker_on(1000);
+    pc_delay_ms(10);
+    pc_speaker_off();
+    sprintf(buffer, "delay 550 ms: %lu ticks", static_cast<unsigned long>((end - start) & 0xFFFFu));
+    line(buffer);
+}
+
+} // namespace
+
+void program_entry(int argc, char** argv)
+{
+    const bool mono = pc_bios_read_word(BDA_CRTC_PORT) == MDA_CRTC_INDEX;
+    smoke.segment = mono ? MONO_VIDEO_SEGMENT : COLOUR_VIDEO_SEGMENT;
+    pc_video_set_mode(mono ? 7 : 3);
+    pc_ega_info ega = {0xFF10, 0xFFFF};
+    pc_video_ega_info(&ega);
+    sprintf(buffer, "smoke argc %d [%s] [%s] mode %u cols %u crtc %X ega %04X %04X", argc,
+            argc > 1 ? argv[1] : "", argc > 2 ? argv[2] : "", pc_bios_read_byte(BDA_VIDEO_MODE),
+            pc_bios_read_word(BDA_TEXT_COLUMNS), pc_bios_read_word(BDA_CRTC_PORT), ega.bx, ega.cx);
+    line(buffer);
+    check_libc();
+    check_file(argc > 1 ? argv[1] : "SMOKE.TXT");
+    check_find();
+    check_far();
+    check_time();
+    line("keys:");
+    for (int i = 0; i < 2; ++i) {
+        const bool waiting = pc_key_waiting();
+        const uint16_t key = pc_key_wait();
+        sprintf(buffer, "key %04X waiting %d", key, waiting ? 1 : 0);
+        line(buffer);
+    }
+    pc_dos_console_status();
+    line("smoke done");
+    pc_video_set_cursor(smoke.row, 0);
+}
