@@ -6,7 +6,9 @@ Exits 77 (skipped) when DOSBox is not installed."""
 import argparse
 import os
 import re
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dosbox_harness  # noqa: E402
@@ -63,15 +65,108 @@ def smoke(dos_dir):
     return failures
 
 
+# Runs compared between the host's emulated PC and DOSBox: program, its
+# arguments, the key script and the files in its directory. Every run goes
+# on each machine type.
+LONG_TEXT = b"".join(b"line %d of a text long enough for several pages\r\n" % i for i in range(1, 61))
+DIFFERENTIAL_RUNS = [
+    ("talvo", "", "Esc", {}),
+    ("talvo", "-Q", "Esc", {}),
+    ("talvo", "NOSUCH.TXT", "Esc Esc", {}),
+    ("talvo", "A.TXT", "PgDn PgDn Down Right End Home PgUp F1 Esc x Esc Esc", {"A.TXT": LONG_TEXT}),
+    ("mexa", "", "Space Space Esc", {"A.TXT": LONG_TEXT, "B.TXT": b"b", "SUBDIR": None}),
+    ("mexa", "?", "Space Space Space Space Esc", {}),
+]
+
+
+def parse_host_dump(path):
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    head = dict(item.split("=", 1) for item in lines[0].split())
+    rows = int(head.get("rows", 0))
+    return head, lines[1:1 + rows], lines[1 + rows:1 + 2 * rows]
+
+
+def run_host(host_bin, program, arguments, keys, files, adapter):
+    with tempfile.TemporaryDirectory(prefix="host-") as work:
+        for name, data in files.items():
+            if data is None:
+                os.makedirs(os.path.join(work, name))
+            else:
+                with open(os.path.join(work, name), "wb") as f:
+                    f.write(data)
+        dumps = os.path.join(work, "dumps")
+        env = dict(os.environ, BIGPRINT_DISPLAY="headless", BIGPRINT_ADAPTER=adapter, BIGPRINT_KEYS=keys,
+                   BIGPRINT_DUMP=dumps, LANG="C.UTF-8")
+        subprocess.run([os.path.abspath(os.path.join(host_bin, program))] + arguments.split(), cwd=work, env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        if not os.path.isdir(dumps):
+            return []
+        return [parse_host_dump(os.path.join(dumps, n)) for n in sorted(os.listdir(dumps)) if n.endswith(".txt")]
+
+
+def compare_screens(label, host, dos):
+    """Differences between the host's dumps and DOSBox's snapshots."""
+    out = []
+    if len(host) != len(dos):
+        out.append("%s: %d screens on the host, %d under DOSBox" % (label, len(host), len(dos)))
+    for i, ((head, chars, attrs), shot) in enumerate(zip(host, dos), 1):
+        where = "%s screen %d" % (label, i)
+        if head["event"] != shot.event:
+            out.append("%s: event %s on the host, %s under DOSBox" % (where, head["event"], shot.event))
+        if head["mode"] == "hgc" or int(head.get("cols", 0)) == 0:
+            continue  # graphics: compared once the graphics modes exist
+        if head["mode"] != str(shot.mode):
+            out.append("%s: mode %s on the host, %d under DOSBox" % (where, head["mode"], shot.mode))
+            continue
+        cursor = "%d,%d" % (shot.cursor_row, shot.cursor_col)
+        if head["cursor"] != cursor and head["event"] == "exit":
+            out.append("%s: cursor %s on the host, %s under DOSBox" % (where, head["cursor"], cursor))
+        dos_chars, dos_attrs = shot.text_cells(int(head["cols"]), int(head["rows"]))
+        for r, (a, b) in enumerate(zip(chars, dos_chars)):
+            if a != b:
+                out.append("%s row %d text:\n  host  |%s|\n  dosbox|%s|" % (where, r, a, b))
+        for r, (a, b) in enumerate(zip(attrs, dos_attrs)):
+            if a != b:
+                out.append("%s row %d attributes:\n  host  |%s|\n  dosbox|%s|" % (where, r, a, b))
+    return out
+
+
+def differential(dos_dir, host_bin, only=None):
+    failures = []
+    for program, arguments, keys, files in DIFFERENTIAL_RUNS:
+        com = os.path.join(dos_dir, program.upper() + ".COM")
+        if not os.path.exists(com) or not os.path.exists(os.path.join(host_bin, program)):
+            print("%s not built: skipped" % program)
+            continue
+        for machine in MACHINES:
+            if only and machine not in only:
+                continue
+            label = "%s %s [%s] on %s" % (program, arguments, keys, machine)
+            host = run_host(host_bin, program, arguments, keys, files, machine)
+            dos = dosbox_harness.run([os.path.join(dos_dir, "KEYCAP.COM"), com],
+                                     ("%s.COM %s" % (program.upper(), arguments)).strip(), machine=machine,
+                                     keys=keys, extra_files=files)
+            found = compare_screens(label, host, dos)
+            print("%s: %d/%d screens, %s" % (label, len(host), len(dos), "differs" if found else "same"))
+            failures += found
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("what", choices=["smoke"])
+    parser.add_argument("what", choices=["smoke", "differential"])
     parser.add_argument("--dos-dir", required=True)
+    parser.add_argument("--host-bin", help="directory with the host programs (differential)")
+    parser.add_argument("--machine", action="append", help="only these machine types")
     args = parser.parse_args()
     if not dosbox_harness.dosbox_available():
         print("dosbox is not installed: DOS tests skipped")
         return SKIPPED
-    failures = smoke(args.dos_dir)
+    if args.what == "smoke":
+        failures = smoke(args.dos_dir)
+    else:
+        failures = differential(args.dos_dir, args.host_bin, args.machine)
     for f in failures:
         print("FAIL:", f)
     print("%s: %s" % (args.what, "FAILED" if failures else "ok"))

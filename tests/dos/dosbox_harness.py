@@ -26,7 +26,7 @@ NAMED_KEYS = {
     "Home": 0x4700, "End": 0x4F00, "PgUp": 0x4900, "PgDn": 0x5100,
     "Ins": 0x5200, "Del": 0x5300,
     "Ctrl+Home": 0x7700, "Ctrl+End": 0x7500, "Ctrl+Left": 0x7300, "Ctrl+Right": 0x7400,
-    "Ctrl+PgUp": 0x8400, "Ctrl+PgDn": 0x7600,
+    "Ctrl+PgUp": 0x8400, "Ctrl+PgDn": 0x7600, "CtrlBreak": 0x0000,
 }
 for _n in range(1, 11):
     NAMED_KEYS["F%d" % _n] = (0x3A + _n) << 8
@@ -35,7 +35,7 @@ _ROWS = [("1234567890-=", 0x02), ("qwertyuiop[]", 0x10), ("asdfghjkl;'`", 0x1E),
 _SHIFTED = {"!": "1", "@": "2", "#": "3", "$": "4", "%": "5", "^": "6", "&": "7", "*": "8", "(": "9",
             ")": "0", "_": "-", "+": "=", "{": "[", "}": "]", ":": ";", '"': "'", "~": "`", "|": "\\",
             "<": ",", ">": ".", "?": "/"}
-HOLD_WORD = 0xFFFF
+WAIT_WORD = 0xFFFE
 
 
 def char_key(c):
@@ -49,14 +49,21 @@ def char_key(c):
 
 
 def key_words(script):
-    """A key script (names separated by blanks; a single character is that
-    key; Wait:N lets N key-status polls pass without a key) as 16-bit words."""
+    """A key script as the host's headless display reads it (names
+    separated by blanks, a single character for that key, 0xSSCC for a key
+    word, and wait:MS to make the next key arrive MS milliseconds after the
+    one before was taken) as KEYCAP's 16-bit words."""
     words = []
     for token in script.split():
         if token in NAMED_KEYS:
             words.append(NAMED_KEYS[token])
-        elif token.lower().startswith("wait:"):
-            words += [HOLD_WORD, int(token[5:])]
+        elif token.startswith("wait:"):
+            ms = int(token[5:])
+            while ms > 0:
+                words += [WAIT_WORD, min(ms, 0xFFFD)]
+                ms -= min(ms, 0xFFFD)
+        elif len(token) == 4 and token.startswith("Alt") and token[3].isalpha():
+            words.append(char_key(token[3].lower()) & 0xFF00)
         elif len(token) == 1:
             words.append(char_key(token))
         elif token.lower().startswith("0x"):
@@ -168,6 +175,9 @@ def run(dos_files, command, machine="ega", cycles=20000, keys="", extra_files=No
         shots = [Snapshot(os.path.join(work, n)) for n in names]
         if not shots or shots[-1].event != "exit":
             raise RuntimeError("%s: no exit snapshot (KEYCAP did not run)" % command)
+        # Out of keys, the host ends the program without an exit dump.
+        if len(shots) >= 2 and shots[-2].event == "key" and shots[-2].key == 0xFFFF:
+            shots.pop()
         for s in shots:
             s.wall_seconds = elapsed
         return shots

@@ -4,10 +4,12 @@
 //   KEYCAP KEYS.BIN PROGRAM.COM [arguments]
 //
 // KEYS.BIN holds 16-bit key words (AH scan code, AL character) as the
-// BIOS keyboard service returns them. The word FFFFh followed by a count n
-// makes the next n key-status calls (INT 16h AH=01h) answer "no key"
-// before the next key shows, which lets timed repeats run. When the keys
-// run out, the next wait for a key ends the program (INT 21h AH=4Ch).
+// BIOS keyboard service returns them. The word FFFEh followed by a count
+// n makes the next key arrive n milliseconds after the one before it was
+// taken: until then the key-status call (INT 16h AH=01h) answers "no key",
+// which lets timed repeats run; a wait for a key takes it at once. When
+// the keys run out, the next wait for a key ends the program (INT 21h
+// AH=4Ch).
 //
 // Every snapshot is a file Dnnnn.BIN in the current directory: a 64-byte
 // header (see keycap_header), then video memory B000h:0000h-7FFFh and
@@ -29,7 +31,7 @@ uint32_t keycap_service(uint32_t function);
 namespace {
 
 enum : uint16_t {
-    HOLD_WORD = 0xFFFF,       // script: FFFFh n = n status polls without a key
+    WAIT_WORD = 0xFFFE,       // script: FFFEh n = the next key comes n ms later
     MAX_SCRIPT_WORDS = 4096,
     VIDEO_DUMP_BYTES = 0x8000,
     BDA_CURSOR_PAGE0 = 0x0050, // word: column low, row high
@@ -73,7 +75,8 @@ struct keycap_state {
     uint16_t script[MAX_SCRIPT_WORDS]; // the key words and hold counts
     uint16_t script_words;             // words in the script
     uint16_t next;                     // next script word
-    uint16_t hold;                     // status polls still to answer "no key"
+    uint16_t wait_ms;                  // the next key's delay after the last was taken
+    uint32_t taken_ms;                 // when the last key was taken
     uint16_t snapshots;                // snapshots written
     pc_ega_info ega;                   // the EGA information call at start
     char tail[128];                    // the program's command tail
@@ -112,22 +115,35 @@ void close_file(int16_t handle)
     asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "cc", "memory");
 }
 
-// The key the next wait would return, past any hold counts.
-uint16_t peek_key()
+// Milliseconds since midnight from the BIOS tick count and the timer's
+// count within the tick.
+uint32_t now_ms()
 {
-    uint16_t at = keycap.next;
-    while (at < keycap.script_words && keycap.script[at] == HOLD_WORD)
-        at = static_cast<uint16_t>(at + 2);
-    return at < keycap.script_words ? keycap.script[at] : static_cast<uint16_t>(NO_KEY);
+    pc_interrupts_off();
+    pc_port_out(PIT_MODE_PORT, PIT_LATCH_CHANNEL0);
+    const uint8_t low = pc_port_in(PIT_CHANNEL0_PORT);
+    const uint8_t high = pc_port_in(PIT_CHANNEL0_PORT);
+    const uint32_t ticks = static_cast<uint32_t>(pc_bios_read_word(BDA_TIMER_TICKS)) |
+                           static_cast<uint32_t>(pc_bios_read_word(BDA_TIMER_TICKS + 2)) << 16;
+    pc_interrupts_on();
+    const uint32_t count = static_cast<uint32_t>(low | high << 8);
+    const uint32_t into_tick = count == 0 ? 0 : 65536u - count;
+    return ticks * 54u + ticks * 925u / 1000u + into_tick * 1000u / 1193182u;
 }
 
-// Takes the hold counts in front of the next key into force.
-void take_holds()
+// Takes the delays in front of the next key into force.
+void take_waits()
 {
-    while (keycap.next < keycap.script_words && keycap.script[keycap.next] == HOLD_WORD) {
-        keycap.hold = static_cast<uint16_t>(keycap.hold + keycap.script[keycap.next + 1]);
+    while (keycap.next + 1 < keycap.script_words && keycap.script[keycap.next] == WAIT_WORD) {
+        keycap.wait_ms = static_cast<uint16_t>(keycap.wait_ms + keycap.script[keycap.next + 1]);
         keycap.next = static_cast<uint16_t>(keycap.next + 2);
     }
+}
+
+uint16_t peek_key()
+{
+    take_waits();
+    return keycap.next < keycap.script_words ? keycap.script[keycap.next] : static_cast<uint16_t>(NO_KEY);
 }
 
 void snapshot(uint8_t event, uint16_t key)
@@ -237,25 +253,20 @@ void set_vector(uint8_t number, uint32_t far)
 extern "C" uint32_t keycap_service(uint32_t function)
 {
     const uint8_t ah = static_cast<uint8_t>(function >> 8);
-    if (ah == 0x01 || ah == 0x11) {
-        take_holds();
-        if (keycap.hold > 0) {
-            --keycap.hold;
-            return 0x10000u;
-        }
-        const uint16_t key = peek_key();
-        return key == NO_KEY ? 0x10000u : key;
-    }
-    take_holds();
-    keycap.hold = 0;
     const uint16_t key = peek_key();
+    if (ah == 0x01 || ah == 0x11) {
+        if (key == NO_KEY || now_ms() - keycap.taken_ms < keycap.wait_ms)
+            return 0x10000u;
+        return key;
+    }
     snapshot(EVENT_KEY, key);
     if (key == NO_KEY) {
         // Out of keys: end the program as DOS would on Ctrl-C.
-        uint16_t ax = 0x4CFE;
-        asm volatile("int $0x21" : : "a"(ax) : "memory");
+        asm volatile("int $0x21" : : "a"(0x4CFE) : "memory");
     }
     keycap.next = static_cast<uint16_t>(keycap.next + 1);
+    keycap.wait_ms = 0;
+    keycap.taken_ms = now_ms();
     return key;
 }
 
