@@ -12,6 +12,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dosbox_harness  # noqa: E402
+import screen_pictures  # noqa: E402
 
 SKIPPED = 77
 MACHINES = ("hercules", "cga", "ega")
@@ -62,6 +63,25 @@ def smoke(dos_dir):
             failures.append("%s: key waits %r" % (machine, keys))
         if (shots[-1].cursor_row, shots[-1].cursor_col) != (13, 0):
             failures.append("%s: cursor %d,%d" % (machine, shots[-1].cursor_row, shots[-1].cursor_col))
+    # Graphics memory as KEYCAP saves it: bands of ten lines, band n in
+    # colour n of the mode.
+    for machine, mode, colours in [("cga", 4, 4), ("cga", 6, 2), ("ega", 0x0D, 16), ("ega", 0x0E, 16),
+                                   ("ega", 0x10, 16)]:
+        shots = dosbox_harness.run(
+            [os.path.join(dos_dir, "KEYCAP.COM"), os.path.join(dos_dir, "SMOKE.COM")],
+            "SMOKE.COM /G %X" % mode, machine=machine, keys="Esc")
+        width, height, rows = screen_pictures.snapshot_pixels(shots[0])
+        if colours == 4:
+            palette = screen_pictures.CGA_MODE4
+        elif colours == 2:
+            palette = [screen_pictures.BLACK, screen_pictures.BRIGHT]
+        else:
+            palette = screen_pictures.RGBI
+        wrong = [(x, y) for y in range(height) for x in (0, width // 2, width - 1)
+                 if rows[y][x] != palette[(y // 10) % colours]]
+        if shots[0].mode != mode or wrong:
+            failures.append("%s mode %Xh: snapshot mode %Xh, %d wrong pixels %s" % (
+                machine, mode, shots[0].mode, len(wrong), wrong[:3]))
     return failures
 
 
@@ -80,11 +100,14 @@ DIFFERENTIAL_RUNS = [
 
 
 def parse_host_dump(path):
+    """(header fields, text rows, attribute rows, picture or None)."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     head = dict(item.split("=", 1) for item in lines[0].split())
     rows = int(head.get("rows", 0))
-    return head, lines[1:1 + rows], lines[1 + rows:1 + 2 * rows]
+    png = path[:-4] + ".png"
+    picture = screen_pictures.read_png(png) if os.path.exists(png) else None
+    return head, lines[1:1 + rows], lines[1 + rows:1 + 2 * rows], picture
 
 
 def run_host(host_bin, program, arguments, keys, files, adapter):
@@ -110,12 +133,22 @@ def compare_screens(label, host, dos):
     out = []
     if len(host) != len(dos):
         out.append("%s: %d screens on the host, %d under DOSBox" % (label, len(host), len(dos)))
-    for i, ((head, chars, attrs), shot) in enumerate(zip(host, dos), 1):
+    for i, ((head, chars, attrs, picture), shot) in enumerate(zip(host, dos), 1):
         where = "%s screen %d" % (label, i)
         if head["event"] != shot.event:
             out.append("%s: event %s on the host, %s under DOSBox" % (where, head["event"], shot.event))
         if head["mode"] == "hgc" or int(head.get("cols", 0)) == 0:
-            continue  # graphics: compared once the graphics modes exist
+            if head["mode"] != "hgc" and head["mode"] != str(shot.mode):
+                out.append("%s: mode %s on the host, %d under DOSBox" % (where, head["mode"], shot.mode))
+                continue
+            pixels = screen_pictures.snapshot_pixels(shot, hercules_graphics=head["mode"] == "hgc")
+            if picture is None or pixels is None:
+                out.append("%s: graphics mode %s without a picture to compare" % (where, head["mode"]))
+                continue
+            found = screen_pictures.compare_pictures(picture, pixels)
+            if found:
+                out.append("%s: picture: %s" % (where, found))
+            continue
         if head["mode"] != str(shot.mode):
             out.append("%s: mode %s on the host, %d under DOSBox" % (where, head["mode"], shot.mode))
             continue

@@ -67,7 +67,8 @@ struct keycap_header {
     uint16_t equipment;   // 0040h:0010h
     uint16_t ega_bx;      // INT 10h AH=12h BL=10h at start: BX
     uint16_t ega_cx;      // and CX
-    uint8_t reserved[32]; // zero
+    uint32_t since_key_ms; // milliseconds since the last key was taken
+    uint8_t reserved[28];  // zero
 };
 static_assert(sizeof(keycap_header) == 64, "header layout");
 
@@ -174,6 +175,7 @@ void snapshot(uint8_t event, uint16_t key)
     const bool ega = (keycap.ega.bx >> 8) <= 1;
     const bool planar = ega && h.video_mode >= FIRST_PLANAR_MODE && h.video_mode <= 0x13;
     h.planes = planar ? 4 : 0;
+    h.since_key_ms = keycap.snapshots > 1 ? now_ms() - keycap.taken_ms : 0;
 
     char name[16];
     sprintf(name, "D%04u.BIN", static_cast<unsigned>(h.sequence));

@@ -5,6 +5,12 @@
 //   SMOKE FILE.TXT
 //
 // It waits for two keys (showing each key word) and lists *.TXT.
+//
+//   SMOKE /G MODE
+//
+// sets the graphics mode MODE (hexadecimal: 4, 6, D, E, F or 10), draws
+// bands of ten lines, band n in colour n (modulo the mode's colours), and
+// waits for a key.
 #include <stdio.h>
 #include <string.h>
 
@@ -149,10 +155,51 @@ void check_time()
     line(buffer);
 }
 
+enum : uint8_t {
+    SEQ_MAP_MASK = 2, // sequencer: planes written
+};
+
+void graphics_bands(uint8_t mode)
+{
+    pc_video_set_mode(mode);
+    if (mode == 4 || mode == 6) {
+        // Even lines at B800h:0000h, odd lines at B800h:2000h, 80 bytes a line.
+        for (uint16_t y = 0; y < 200; ++y) {
+            const uint8_t colour = static_cast<uint8_t>((y / 10) % (mode == 4 ? 4 : 2));
+            const uint8_t byte = mode == 4 ? static_cast<uint8_t>(colour * 0x55) : static_cast<uint8_t>(colour * 0xFF);
+            const uint16_t line = static_cast<uint16_t>((y & 1) * 0x2000 + (y / 2) * 80);
+            for (uint16_t x = 0; x < 80; ++x)
+                pc_video_write_byte(make_far(COLOUR_VIDEO_SEGMENT, static_cast<uint16_t>(line + x)), byte);
+        }
+    } else {
+        const uint16_t per_line = mode == 0x0D ? 40 : 80;
+        const uint16_t lines = mode <= 0x0E ? 200 : 350;
+        for (uint8_t plane = 0; plane < 4; ++plane) {
+            pc_port_out(EGA_SEQUENCER_INDEX, SEQ_MAP_MASK);
+            pc_port_out(EGA_SEQUENCER_DATA, static_cast<uint8_t>(1u << plane));
+            for (uint16_t y = 0; y < lines; ++y) {
+                const uint8_t byte = ((y / 10) % 16) & (1u << plane) ? 0xFF : 0x00;
+                for (uint16_t x = 0; x < per_line; ++x)
+                    pc_video_write_byte(make_far(EGA_VIDEO_SEGMENT, static_cast<uint16_t>(y * per_line + x)), byte);
+            }
+        }
+        pc_port_out(EGA_SEQUENCER_INDEX, SEQ_MAP_MASK);
+        pc_port_out(EGA_SEQUENCER_DATA, 0x0F);
+    }
+    pc_key_wait();
+    pc_video_set_mode(3);
+}
+
 } // namespace
 
 void program_entry(int argc, char** argv)
 {
+    if (argc == 3 && strcmp(argv[1], "/G") == 0) {
+        unsigned mode = 0;
+        sscanf(argv[2], "%x", &mode);
+        graphics_bands(static_cast<uint8_t>(mode));
+        return;
+    }
     const bool mono = pc_bios_read_word(BDA_CRTC_PORT) == MDA_CRTC_INDEX;
     smoke.segment = mono ? MONO_VIDEO_SEGMENT : COLOUR_VIDEO_SEGMENT;
     pc_video_set_mode(mono ? 7 : 3);
