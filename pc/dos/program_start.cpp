@@ -21,12 +21,14 @@ struct start_state {
 };
 start_state start = {};
 
-uint16_t program_segment()
-{
-    uint16_t segment;
-    asm volatile("movw %%cs, %0" : "=r"(segment));
-    return segment;
-}
+} // namespace
+
+// The program segment prefix, set by the start-up.
+uint16_t dos_psp_segment = 0;
+
+namespace {
+
+uint16_t program_segment() { return dos_psp_segment; }
 
 // The program's path: the environment's strings end with an empty one,
 // followed by a word count (1) and the path.

@@ -26,8 +26,8 @@ def smoke(dos_dir):
     failures = []
     for machine in MACHINES:
         shots = dosbox_harness.run(
-            [os.path.join(dos_dir, "KEYCAP.COM"), os.path.join(dos_dir, "SMOKE.COM")],
-            'SMOKE.COM SMOKE.TXT "two words"', machine=machine, keys="a F1",
+            [os.path.join(dos_dir, "KEYCAP.COM"), os.path.join(dos_dir, "SMOKE.EXE")],
+            'SMOKE.EXE SMOKE.TXT "two words"', machine=machine, keys="a F1",
             extra_files={"SMOKE.TXT": SMOKE_TEXT, "OTHER.TXT": b"abc", "SUBDIR": None})
         rows, _ = shots[-1].text_cells()
         rows = [r.rstrip() for r in rows]
@@ -68,8 +68,8 @@ def smoke(dos_dir):
     for machine, mode, colours in [("cga", 4, 4), ("cga", 6, 2), ("ega", 0x0D, 16), ("ega", 0x0E, 16),
                                    ("ega", 0x10, 16)]:
         shots = dosbox_harness.run(
-            [os.path.join(dos_dir, "KEYCAP.COM"), os.path.join(dos_dir, "SMOKE.COM")],
-            "SMOKE.COM /G %X" % mode, machine=machine, keys="Esc")
+            [os.path.join(dos_dir, "KEYCAP.COM"), os.path.join(dos_dir, "SMOKE.EXE")],
+            "SMOKE.EXE /G %X" % mode, machine=machine, keys="Esc")
         width, height, rows = screen_pictures.snapshot_pixels(shots[0])
         if colours == 4:
             palette = screen_pictures.CGA_MODE4

@@ -22,6 +22,7 @@ _start:
         subl    %edi, %ecx
         xorb    %al, %al
         rep stosb
+        movw    %cs, dos_psp_segment
         // Give back everything past the stack so that DOS can hand it out
         // (INT 21h AH=4Ah: ES = our block, BX = paragraphs kept).
         movw    $__program_paragraphs, %bx
