@@ -7,6 +7,7 @@
 #include "clock.h"
 #include "cpu.h"
 #include "dos_console.h"
+#include "dos_find.h"
 #include "keyboard_bios.h"
 #include "mono_adapter.h"
 #include "cga.h"
@@ -140,6 +141,7 @@ void machine_reset(const machine_settings& settings)
     speaker_reset();
     keyboard_bios_reset();
     dos_console_reset();
+    dos_find_reset();
     bios_data_area_reset();
     video_memory_reset();
     mono_adapter_reset();

@@ -94,7 +94,11 @@ DIFFERENTIAL_RUNS = [
     ("talvo", "-Q", "Esc", {}),
     ("talvo", "NOSUCH.TXT", "Esc Esc", {}),
     ("talvo", "A.TXT", "PgDn PgDn Down Right End Home PgUp F1 Esc x Esc Esc", {"A.TXT": LONG_TEXT}),
-    ("mexa", "", "Space Space Esc", {"A.TXT": LONG_TEXT, "B.TXT": b"b", "SUBDIR": None}),
+    # The lister in a directory of its own (the run's directory also holds
+    # the harness's files), sorted, as the two directories' orders differ;
+    # no subdirectory, whose size DOSBox gives as the host's (DOS gives 0).
+    ("mexa", "+n/s SUBDIR\\*.*", "Space Space Esc",
+     {"SUBDIR": None, "SUBDIR/A.TXT": LONG_TEXT, "SUBDIR/B.TXT": b"b", "SUBDIR/C": b""}),
     ("mexa", "?", "Space Space Space Space Esc", {}),
 ]
 
