@@ -171,18 +171,24 @@ def compare_screens(label, host, dos):
 
 def differential(dos_dir, host_bin, only=None):
     failures = []
+    # The viewer's default-settings block stays patchable in its file.
+    for path in (os.path.join(dos_dir, n) for n in ("TALVO.COM", "TALVO.EXE")):
+        if os.path.exists(path) and open(path, "rb").read().count(b"PARM=221500xxxxx\0") != 1:
+            failures.append("%s: the block PARM=221500xxxxx is not in the file once" % path)
     for program, arguments, keys, files in DIFFERENTIAL_RUNS:
-        com = os.path.join(dos_dir, program.upper() + ".COM")
-        if not os.path.exists(com) or not os.path.exists(os.path.join(host_bin, program)):
+        built = [os.path.join(dos_dir, program.upper() + ext) for ext in (".COM", ".EXE")]
+        built = [path for path in built if os.path.exists(path)]
+        if not built or not os.path.exists(os.path.join(host_bin, program)):
             print("%s not built: skipped" % program)
             continue
+        com = built[0]
         for machine in MACHINES:
             if only and machine not in only:
                 continue
             label = "%s %s [%s] on %s" % (program, arguments, keys, machine)
             host = run_host(host_bin, program, arguments, keys, files, machine)
             dos = dosbox_harness.run([os.path.join(dos_dir, "KEYCAP.COM"), com],
-                                     ("%s.COM %s" % (program.upper(), arguments)).strip(), machine=machine,
+                                     ("%s %s" % (os.path.basename(com), arguments)).strip(), machine=machine,
                                      keys=keys, extra_files=files)
             found = compare_screens(label, host, dos)
             print("%s: %d/%d screens, %s" % (label, len(host), len(dos), "differs" if found else "same"))
