@@ -1,4 +1,5 @@
-// The viewer's run: display set-up, options, then the file.
+// The viewer's run: display set-up, options, the file, its pages and keys,
+// and the closing screen.
 #include "talvo.h"
 
 void program_entry(int argc, char** argv)
@@ -11,5 +12,8 @@ void program_entry(int argc, char** argv)
     parse_command_line(argc, argv);
     if (file_name == 0)
         show_message_screen(usage);
+    load_file();
+    draw_page();
+    command_loop();
     show_closing_screen();
 }

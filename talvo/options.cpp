@@ -77,12 +77,13 @@ void parse_command_line(int argc, char** argv)
 }
 
 // Rows 2 to 5 of each screen; 0 marks a row that is not written.
-static const char* const message_rows[5][4] = {
+static const char* const message_rows[6][4] = {
     {"where file", "is name of", "file to be", "examined."}, // usage
     {" ", "Can't open", "your file.", 0},                     // cannot_open
     {" ", "File has", "no CR-LF!", 0},                        // no_line_ends
     {"-A value", "is bad!", "For 1 sec,", "use -A1000"},      // bad_delay
     {"followed", "by -A or", "-V.  Bad", "option!"},          // bad_option
+    {" ", "Not enough", "memory for", "your file."},          // no_memory
 };
 
 void show_message_screen(uint8_t kind)

@@ -11,6 +11,7 @@ enum message_kind : uint8_t {
     no_line_ends = 2,
     bad_delay = 3,
     bad_option = 4,
+    no_memory = 5, // the text block cannot be had
 };
 
 // Default settings, patched in place in the program file:
@@ -23,5 +24,55 @@ extern uint16_t auto_delay;   // milliseconds between automatic page turns
 
 void parse_command_line(int argc, char** argv);
 [[noreturn]] void show_message_screen(uint8_t kind);
+
+// ---- The text and the window of lines on screen ---------------------------
+//
+// The whole file sits in the one far block, each line end replaced by a NUL.
+// Positions, sizes and line counts are pc_far_size: as wide as the block can
+// be on the machine (32 bits on DOS, 64 on a larger host).
+
+enum : uint16_t {
+    PIECE_SIZE = 1024,         // bytes read from the file at a time
+    LINE_INDEX_ENTRIES = 50,   // rows the window can describe
+    END_MARKER = 10,           // stored just after the text
+};
+
+struct line_entry {
+    pc_far_size line_start; // position of the line's first byte
+    uint16_t line_length;   // bytes up to, not including, the NUL that ends it
+};
+
+extern pc_far_size load_size;   // bytes the loader may store
+extern pc_far_size text_length; // text bytes stored; the end marker stands here
+extern pc_far_size last_line;   // index of the last line (see load_file)
+extern pc_far_size top_line;    // index of the line on text row 1
+extern uint16_t column_offset;  // characters hidden at the left of every text row
+extern line_entry line_index[LINE_INDEX_ENTRIES]; // entry i: the line on text row i + 1
+
+// Text rows of the page: last_row, kept within the window's room.
+inline uint16_t window_rows()
+{
+    const uint16_t rows = screen_state.last_row;
+    if (rows == 0)
+        return 1;
+    return rows < LINE_INDEX_ENTRIES ? rows : static_cast<uint16_t>(LINE_INDEX_ENTRIES);
+}
+
+void load_file();
+uint16_t measure_line(pc_far_size position);
+void fill_window_down(uint16_t k);
+pc_far_size previous_line_start(pc_far_size s);
+void fill_window_up(pc_far_size p);
+pc_far_size end_scan_start(); // where fill_window_up starts to put the last line on the bottom row
+
+// ---- Page display and key commands ----------------------------------------
+void draw_page();
+void draw_status_row();
+void draw_text_row(uint16_t i);
+
+void command_loop();
+void beep();
+void show_help_screen();
+void show_bad_key_screen();
 
 #endif

@@ -8,6 +8,8 @@
 #include "cpu.h"
 #include "dos_console.h"
 #include "dos_find.h"
+#include "dos_files.h"
+#include "dos_memory.h"
 #include "keyboard_bios.h"
 #include "mono_adapter.h"
 #include "cga.h"
@@ -142,6 +144,8 @@ void machine_reset(const machine_settings& settings)
     keyboard_bios_reset();
     dos_console_reset();
     dos_find_reset();
+    dos_files_reset();
+    dos_memory_reset();
     bios_data_area_reset();
     video_memory_reset();
     mono_adapter_reset();

@@ -1,0 +1,37 @@
+// DOS file services over the host's files: the status of a name, and files
+// opened for reading in text mode.
+#ifndef PC_HOST_DOS_FILES_H
+#define PC_HOST_DOS_FILES_H
+
+#include <cstddef>
+#include <cstdint>
+
+// One open file. Reads go to the host in large blocks; each block is turned
+// into text-mode bytes once (CRs dropped, cut at a Ctrl-Z) and then served
+// in the pieces the program asks for.
+struct dos_open_file {
+    int descriptor = -1;   // host file descriptor; -1 when the handle is free
+    size_t served = 0;     // bytes of the block already handed to the program
+    size_t held = 0;       // text-mode bytes in the block
+    bool ended = false;    // end of file, a Ctrl-Z or a read error was met
+};
+
+enum : size_t {
+    DOS_FILE_HANDLES = 4,          // files open at the same time
+    DOS_FILE_BLOCK = 128 * 1024,   // bytes taken from the host per read
+};
+
+struct dos_files_state {
+    dos_open_file files[DOS_FILE_HANDLES] = {};                     // by handle
+    uint8_t blocks[DOS_FILE_HANDLES][DOS_FILE_BLOCK] = {};          // each handle's block
+};
+extern dos_files_state dos_files;
+
+void dos_files_reset(); // closes every open file
+
+// Turns a block of raw file bytes into text-mode bytes in place: every CR is
+// dropped and a Ctrl-Z ends the text. Returns the bytes kept; ctrl_z tells
+// whether the block held a Ctrl-Z.
+size_t dos_text_mode(uint8_t* block, size_t length, bool& ctrl_z);
+
+#endif
