@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Time of a page turn of the DOS viewer under DOSBox at a fixed cycle
-count: TALVO.COM shows a long text, takes PgDn a number of times, and
-KEYCAP notes for each wait for a key the emulated milliseconds since it
-handed over the key before (BIOS tick count plus the timer's count within
-the tick, so well under a millisecond of resolution). The figures are
-emulated time: DOSBox runs the given number of instructions per emulated
-millisecond, whatever the host's speed.
+"""Time of a page turn of the DOS programs under DOSBox at a fixed cycle
+count: the viewer shows a long text and takes PgDn a number of times (or
+the lister lists 300 names and takes Space), and KEYCAP notes for each
+wait for a key the emulated milliseconds since it handed over the key
+before (BIOS tick count plus timer channel 0's count within the tick, well
+under a millisecond of resolution). The figures are emulated time: DOSBox
+runs the given number of instructions per emulated millisecond, whatever
+the host's speed.
 
-    bench/dos_page_turn.py --dos-dir build/dos [--cycles 3000] [--machine ega]
-        [--zoom 0] [--pages 20]
+    bench/dos_page_turn.py --dos-dir build/dos [--program talvo|mexa]
+        [--cycles 3000] [--machine ega] [--zoom 0] [--pages 20]
 """
 
 import argparse
@@ -30,20 +31,31 @@ def main():
     parser.add_argument("--machine", action="append")
     parser.add_argument("--zoom", type=int, action="append")
     parser.add_argument("--pages", type=int, default=20)
+    parser.add_argument("--program", choices=["talvo", "mexa"], default="talvo")
     args = parser.parse_args()
     if not dosbox_harness.dosbox_available():
         print("dosbox is not installed")
         return 77
-    files = [os.path.join(args.dos_dir, "KEYCAP.COM"), os.path.join(args.dos_dir, "TALVO.COM")]
+    program = [n for n in (args.program.upper() + ".COM", args.program.upper() + ".EXE")
+               if os.path.exists(os.path.join(args.dos_dir, n))][0]
+    files = [os.path.join(args.dos_dir, "KEYCAP.COM"), os.path.join(args.dos_dir, program)]
+    listing = {"LIST": None}
+    listing.update({"LIST/F%03d.TXT" % i: b"x" * i for i in range(300)})
     print("%-9s %6s %4s %6s %8s %8s %8s" % ("machine", "cycles", "zoom", "pages", "mean ms", "min ms", "max ms"))
     for machine in args.machine or ["ega"]:
         for cycles in args.cycles or [3000]:
             for zoom in args.zoom if args.zoom is not None else [0]:
-                keys = " ".join(["PgDn"] * args.pages + ["Esc", "Esc"])
-                shots = dosbox_harness.run(files, "TALVO.COM -V%d BENCH.TXT" % zoom, machine=machine,
-                                           cycles=cycles, keys=keys, extra_files={"BENCH.TXT": TEXT},
-                                           timeout=600)
-                # Snapshot k+1 follows the k-th PgDn.
+                if args.program == "talvo":
+                    keys = " ".join(["PgDn"] * args.pages + ["Esc", "Esc"])
+                    command, extra = "%s -V%d BENCH.TXT" % (program, zoom), {"BENCH.TXT": TEXT}
+                else:
+                    keys = " ".join(["F2"] * zoom + ["Space"] * args.pages + ["Esc"])
+                    command, extra = "%s +n LIST\\*.*" % program, listing
+                shots = dosbox_harness.run(files, command, machine=machine, cycles=cycles, keys=keys,
+                                           extra_files=extra, timeout=600)
+                if args.program == "mexa":
+                    shots = shots[zoom:]
+                # Snapshot k+1 follows the k-th page key.
                 turns = [s.since_key_ms for s in shots[1:1 + args.pages] if s.event == "key"]
                 if not turns:
                     print("%-9s %6d %4d: no page turns seen" % (machine, cycles, zoom))

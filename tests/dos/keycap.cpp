@@ -47,6 +47,11 @@ enum : uint8_t {
     FIRST_PLANAR_MODE = 0x0D,
     PIT_LATCH_CHANNEL0 = 0x00,
     PIT_CHANNEL0_PORT = 0x40,
+    PIT_CHANNEL0_RATE_GENERATOR = 0x34, // low then high byte, mode 2
+    PIT_CHANNEL0_SQUARE_WAVE = 0x36,    // mode 3, as the BIOS sets it
+    PIC_COMMAND = 0x20,
+    PIC_READ_IRR = 0x0A,                // OCW3: the next read gives the request register
+    PIC_IRQ0 = 0x01,
 };
 
 struct keycap_header {
@@ -116,20 +121,48 @@ void close_file(int16_t handle)
     asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "cc", "memory");
 }
 
-// Milliseconds since midnight from the BIOS tick count and the timer's
-// count within the tick.
-uint32_t now_ms()
+// The BIOS tick count and timer channel 0's count within the tick. The
+// channel runs in mode 2 (rate generator, counting down by one) while
+// keycap runs, so the count says how far into the tick the moment is; a
+// tick whose interrupt is still pending (the count has just restarted)
+// is counted.
+struct moment {
+    uint32_t ticks;  // 0040h:006Ch
+    uint16_t count;  // channel 0, from 65536 (0) down to 1
+};
+
+moment now()
 {
     pc_interrupts_off();
     pc_port_out(PIT_MODE_PORT, PIT_LATCH_CHANNEL0);
     const uint8_t low = pc_port_in(PIT_CHANNEL0_PORT);
     const uint8_t high = pc_port_in(PIT_CHANNEL0_PORT);
-    const uint32_t ticks = static_cast<uint32_t>(pc_bios_read_word(BDA_TIMER_TICKS)) |
-                           static_cast<uint32_t>(pc_bios_read_word(BDA_TIMER_TICKS + 2)) << 16;
+    pc_port_out(PIC_COMMAND, PIC_READ_IRR);
+    const bool tick_pending = (pc_port_in(PIC_COMMAND) & PIC_IRQ0) != 0;
+    moment m = {static_cast<uint32_t>(pc_bios_read_word(BDA_TIMER_TICKS)) |
+                    static_cast<uint32_t>(pc_bios_read_word(BDA_TIMER_TICKS + 2)) << 16,
+                static_cast<uint16_t>(low | high << 8)};
     pc_interrupts_on();
-    const uint32_t count = static_cast<uint32_t>(low | high << 8);
-    const uint32_t into_tick = count == 0 ? 0 : 65536u - count;
-    return ticks * 54u + ticks * 925u / 1000u + into_tick * 1000u / 1193182u;
+    if (tick_pending && (m.count == 0 || m.count > 0x8000u))
+        ++m.ticks;
+    return m;
+}
+
+// Milliseconds since midnight.
+uint32_t now_ms()
+{
+    const moment m = now();
+    const uint32_t into_tick = m.count == 0 ? 0 : 65536u - m.count;
+    return m.ticks * 54u + m.ticks * 925u / 1000u + into_tick * 1000u / 1193182u;
+}
+
+void set_timer_mode(uint8_t mode)
+{
+    pc_interrupts_off();
+    pc_port_out(PIT_MODE_PORT, mode);
+    pc_port_out(PIT_CHANNEL0_PORT, 0); // divisor 65536, as the BIOS has it
+    pc_port_out(PIT_CHANNEL0_PORT, 0);
+    pc_interrupts_on();
 }
 
 // Takes the delays in front of the next key into force.
@@ -159,14 +192,9 @@ void snapshot(uint8_t event, uint16_t key)
     h.crtc_port = pc_bios_read_word(BDA_CRTC_PORT);
     h.cursor = pc_bios_read_word(BDA_CURSOR_PAGE0);
     h.char_height = pc_bios_read_byte(BDA_CHAR_HEIGHT);
-    pc_interrupts_off();
-    pc_port_out(PIT_MODE_PORT, PIT_LATCH_CHANNEL0);
-    const uint8_t low = pc_port_in(PIT_CHANNEL0_PORT);
-    const uint8_t high = pc_port_in(PIT_CHANNEL0_PORT);
-    h.ticks = static_cast<uint32_t>(pc_bios_read_word(BDA_TIMER_TICKS)) |
-              static_cast<uint32_t>(pc_bios_read_word(BDA_TIMER_TICKS + 2)) << 16;
-    pc_interrupts_on();
-    h.pit_count = static_cast<uint16_t>(low | high << 8);
+    const moment m = now();
+    h.ticks = m.ticks;
+    h.pit_count = m.count;
     h.key = key;
     h.sequence = ++keycap.snapshots;
     h.equipment = pc_bios_read_word(BDA_EQUIPMENT_WORD);
@@ -317,12 +345,14 @@ void program_entry(int argc, char** argv)
     p[12] = static_cast<uint8_t>(segment);
     p[13] = static_cast<uint8_t>(segment >> 8);
 
+    set_timer_mode(PIT_CHANNEL0_RATE_GENERATOR);
     keycap_old_int16 = get_vector(0x16);
     set_vector(0x16, static_cast<uint32_t>(segment) << 16 |
                          static_cast<uint16_t>(reinterpret_cast<uint32_t>(&keycap_int16)));
     const int error = keycap_exec(argv[2], p);
     set_vector(0x16, keycap_old_int16);
     snapshot(EVENT_EXIT, NO_KEY);
+    set_timer_mode(PIT_CHANNEL0_SQUARE_WAVE);
     if (error != 0) {
         say("keycap: cannot run the program\r\n$");
         pc_dos_exit(3);
