@@ -94,6 +94,11 @@ DIFFERENTIAL_RUNS = [
     ("talvo", "-Q", "Esc", {}),
     ("talvo", "NOSUCH.TXT", "Esc Esc", {}),
     ("talvo", "A.TXT", "PgDn PgDn Down Right End Home PgUp F1 Esc x Esc Esc", {"A.TXT": LONG_TEXT}),
+    # The text-mode read: CRs dropped wherever they stand, Ctrl-Z ends the
+    # text; CR-only line ends leave no line end; a directory is no file.
+    ("talvo", "B.TXT", "PgDn Esc", {"B.TXT": b"one\r\ntw\ro\r\nthree\n\x1afour\r\n"}),
+    ("talvo", "C.TXT", "Esc Esc", {"C.TXT": b"one\rtwo\rthree\r"}),
+    ("talvo", "SUBDIR", "Esc Esc", {"SUBDIR": None}),
     # The lister in a directory of its own (the run's directory also holds
     # the harness's files), sorted, as the two directories' orders differ;
     # no subdirectory, whose size DOSBox gives as the host's (DOS gives 0).
