@@ -73,6 +73,28 @@ extern screen_state_record screen_state;
 // Attribute bytes by [mono][text_kind].
 extern const uint8_t colour_table[2][4];
 
+// The graphics modes of each adapter, one entry a zoom level from 1 to 4:
+// seven values in the order of mode_entry_value. Rows by mode_table_row.
+enum mode_entry_value : uint8_t {
+    entry_screen_width = 0,  // pixels
+    entry_screen_height = 1, // pixel lines
+    entry_cell_width = 2,
+    entry_cell_height = 3,
+    entry_line_gap = 4,
+    entry_renderer = 5,      // renderer_type
+    entry_video_mode = 6,    // video mode value: -1 Hercules graphics, else a BIOS mode
+    MODE_ENTRY_VALUES = 7,
+};
+enum mode_table_row : uint8_t {
+    row_hercules = 0,
+    row_cga = 1,
+    row_ega_colour = 2, // ega and ega_enhanced
+    row_ega_mono = 3,
+    MODE_TABLE_ROWS = 4,
+    MODE_TABLE_LEVELS = 4,
+};
+extern const int16_t mode_table[MODE_TABLE_ROWS][MODE_TABLE_LEVELS][MODE_ENTRY_VALUES];
+
 // Screen set-up and zoom levels.
 void init_screen();
 uint16_t detect_adapter();
@@ -88,6 +110,15 @@ void write_row(uint16_t row, const char* text);
 void draw_glyph(uint16_t column, uint16_t row, uint8_t character, uint8_t attribute);
 void draw_block_glyph8(uint16_t column, uint16_t row, uint8_t character, uint8_t attribute);
 void put_video_word(far_address target, uint16_t value);
+
+// Graphics renderers. A glyph is its rows of two bytes each, first byte
+// pixels 0-7 (bit 7 leftmost), second byte pixels 8-15.
+void draw_herc_glyph(uint16_t y, uint16_t x, uint16_t rows, uint16_t width, const uint8_t* glyph);
+void draw_cga2_glyph(uint16_t column, uint16_t row, uint8_t character, uint8_t attribute);
+void draw_herc_double_glyph(uint16_t column, uint16_t row, uint8_t character, uint8_t attribute);
+void draw_cga4_glyph(uint16_t column, uint16_t row, uint8_t character, uint8_t attribute);
+void draw_ega_glyph(uint16_t y, uint16_t x, uint16_t rows, uint16_t width, const uint8_t* glyph, uint16_t colours,
+                    uint16_t line_length);
 
 // Keys and the end of every run.
 uint16_t read_key(uint16_t* kind);

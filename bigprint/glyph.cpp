@@ -1,5 +1,6 @@
 // Drawing one large character: the dispatch to the renderer of the mode in
-// force, the video store, and the text-mode renderer of half blocks.
+// force, the video store, and the text-mode renderer of half blocks. The
+// graphics renderers are in render_*.cpp.
 #include "bigprint.h"
 #include "fonts/fonts.h"
 
@@ -52,13 +53,48 @@ void draw_block_glyph8(uint16_t column, uint16_t row, uint8_t character, uint8_t
     }
 }
 
+enum : uint16_t {
+    EGA_LINE_BYTES = 80, // modes 14 and 15
+};
+
+// The glyph of a one-pixel-per-pixel renderer: FONT12 for 12-pixel cells,
+// FONT16 otherwise.
+static const uint8_t* cell_glyph(uint8_t character)
+{
+    if (screen_state.cell_width == 12)
+        return FONT12 + character * FONT12_GLYPH_BYTES;
+    return FONT16 + character * FONT16_GLYPH_BYTES;
+}
+
 void draw_glyph(uint16_t column, uint16_t row, uint8_t character, uint8_t attribute)
 {
+    const uint16_t x = static_cast<uint16_t>(column * screen_state.cell_width);
+    const uint16_t y = static_cast<uint16_t>(row * (screen_state.cell_height + screen_state.line_gap));
     switch (screen_state.renderer) {
     case renderer_text:
         draw_block_glyph8(column, row, character, attribute);
         break;
-    default:
+    case renderer_herc:
+        draw_herc_glyph(y, x, screen_state.cell_height, screen_state.cell_width, cell_glyph(character));
         break;
+    case renderer_cga2:
+        draw_cga2_glyph(column, row, character, attribute);
+        break;
+    case renderer_herc_double16:
+    case renderer_herc_double12:
+        draw_herc_double_glyph(column, row, character, attribute);
+        break;
+    case renderer_cga4_16:
+    case renderer_cga4_12:
+        draw_cga4_glyph(column, row, character, attribute);
+        break;
+    case renderer_ega: {
+        const uint16_t colours = static_cast<uint16_t>((attribute & 0x0F) | ((attribute >> 4) << 8));
+        draw_ega_glyph(y, x, screen_state.cell_height, screen_state.cell_width, cell_glyph(character), colours,
+                       EGA_LINE_BYTES);
+        break;
+    }
+    default:
+        break; // no renderer has this number: nothing is drawn
     }
 }

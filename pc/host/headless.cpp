@@ -1,6 +1,6 @@
 // The headless display: keys from the script in BIGPRINT_KEYS, a virtual
 // clock, and the screen written to BIGPRINT_DUMP at every wait for a key
-// and at exit.
+// and at exit (in graphics modes with a PNG picture beside the text).
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -12,6 +12,7 @@
 #include "cp437.h"
 #include "display_state.h"
 #include "key_names.h"
+#include "picture.h"
 #include "presenter.h"
 #include "speaker.h"
 
@@ -111,7 +112,17 @@ private:
         const screen_snapshot s = take_snapshot();
         out << "event=" << event << " mode=" << s.mode << " adapter=" << s.adapter << " cols=" << s.columns
             << " rows=" << s.rows << " cursor=" << unsigned{s.cursor_row} << ',' << unsigned{s.cursor_column}
-            << " beeps=" << speaker.beeps << " time=" << clock_now_ms() << '\n';
+            << " beeps=" << speaker.beeps << " time=" << clock_now_ms();
+        // Graphics modes have no text cells: the picture of the screen goes
+        // beside the text file, and the header gives its size.
+        rgb_picture picture;
+        if (s.graphics && graphics_picture(picture)) {
+            char png[16];
+            std::snprintf(png, sizeof png, "%04u.png", dumps_);
+            write_png((std::filesystem::path(dump_dir_) / png).string(), picture);
+            out << " width=" << picture.width << " height=" << picture.height << " picture=" << png;
+        }
+        out << '\n';
         for (uint16_t r = 0; r < s.rows; ++r) {
             for (uint16_t c = 0; c < s.columns; ++c)
                 out << cp437_utf8(static_cast<uint8_t>(s.cells[size_t{r} * s.columns + c] & 0xFF));

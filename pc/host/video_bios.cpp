@@ -83,10 +83,10 @@ void set_mode(uint8_t mode)
     video_bios.cursor_column = 0;
     if (video_mode_is_text(mode))
         set_text_mode(mode);
-    else if (adapter_is_ega(machine.adapter))
-        ega_set_graphics_mode(mode);
-    else
-        cga_set_graphics_mode(mode);
+    else if (!ega_planar_mode(mode))
+        cga_set_graphics_mode(mode); // B8000h, on the EGA too (its CGA-compatible modes)
+    if (adapter_is_ega(machine.adapter))
+        ega_bios_mode_set(mode); // the planar modes reach the planes through A0000h
     if (adapter_is_mono(machine.adapter))
         mono_adapter_bios_mode_set(mode);
     else

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
-enum class colour_class { normal, alert, help, info, bright, other };
+#include "picture.h"
+
+// alert_help: the four-colour graphics modes draw alert and help text in
+// the same colour, so a reader cannot tell them apart there.
+enum class colour_class { normal, alert, help, info, bright, alert_help, other };
 const char* colour_name(colour_class c);
 
 // One screen as a dump file holds it (or as the running machine shows it).
@@ -18,6 +22,8 @@ struct screen_dump {
     uint16_t rows = 0;
     std::vector<uint16_t> cells; // character low byte, attribute high byte
     std::string file;            // where it was read from
+    bool graphics = false;       // a graphics mode: the picture instead of cells
+    rgb_picture picture;         // graphics modes: the screen as shown (NNNN.png beside NNNN.txt)
 
     std::string get(const std::string& key) const;
     bool mono() const; // the adapter drives a monochrome display
@@ -37,6 +43,11 @@ struct large_row {
 };
 
 // Text mode: every 8 by 4 block of half-block cells matched against FONT08.
+// Graphics modes: every cell of the picture matched against FONT12 or
+// FONT16 (each glyph pixel 2 by 2 at the Hercules levels 1 and 2), at the
+// cell positions of the zoom level whose mode-table entry has the dump's
+// mode and reads best; pixels that are not black are lit, and the colour
+// of the lit pixels gives the class.
 std::vector<large_row> read_large_text(const screen_dump& screen);
 std::vector<std::string> read_large_lines(const screen_dump& screen); // trimmed rows
 
