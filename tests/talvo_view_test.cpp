@@ -24,7 +24,7 @@ class TalvoLoad : public testing::TestWithParam<load_case> {};
 TEST_P(TalvoLoad, FirstScreen)
 {
     const load_case& c = GetParam();
-    const run_result r = run_program("talvo", {make_file(c.bytes)}, "Esc Esc");
+    const run_result r = run_program("talvo", {"-V0", make_file(c.bytes)}, "Esc Esc");
     ASSERT_EQ(r.status, 0) << r.error_output;
     ASSERT_GE(r.dumps.size(), 2u);
     EXPECT_EQ(page_of(r.dumps[0]), c.first_screen);
@@ -112,7 +112,7 @@ TEST(TalvoLoad, MoreThan65535LineEndsCountOnUnsigned)
 {
     // Line i reads i; End shows the last five and the status row names the
     // line on text row 1, past both the signed and the unsigned 16-bit range.
-    const run_result r = run_program("talvo", {make_file(numbered_lines(70000, "\r\n"))}, "End Up PgUp Esc");
+    const run_result r = run_program("talvo", {"-V0", make_file(numbered_lines(70000, "\r\n"))}, "End Up PgUp Esc");
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.dumps.size(), 5u);
     EXPECT_EQ(page_of(r.dumps[1]), (std::vector<std::string>{"69996:1", "69996", "69997", "69998", "69999", "70000"}));
@@ -132,7 +132,7 @@ constexpr bool sanitized = false;
 run_result run_with_data_limit(unsigned mebibytes, const std::string& file, const std::string& keys)
 {
     return run_program("/usr/bin/prlimit",
-                       {"--data=" + std::to_string(mebibytes * 1048576u), program_path("talvo"), file}, keys);
+                       {"--data=" + std::to_string(mebibytes * 1048576u), program_path("talvo"), "-V0", file}, keys);
 }
 
 TEST(TalvoMemory, FileLargerThanMemoryIsWarnedAboutThenItsStartShown)

@@ -63,7 +63,7 @@ void hercules_picture(rgb_picture& out)
         for (uint32_t x = 0; x < width; ++x) {
             const uint8_t byte = video_memory.ram[(line + x / 8) % sizeof video_memory.ram];
             if (byte & (0x80u >> (x % 8)))
-                out.pixels[y * width + x] = MONO_NORMAL;
+                out.pixels[y * width + x] = MONO_BRIGHT; // a lit pixel at full brightness
         }
     }
 }
