@@ -25,7 +25,7 @@ std::string make_temp_dir(const std::string& prefix)
 }
 
 run_result run_program(const std::string& program, const std::vector<std::string>& args, const std::string& keys,
-                       const std::map<std::string, std::string>& env)
+                       const std::map<std::string, std::string>& env, const std::string& cwd)
 {
     run_result result;
     result.dump_dir = make_temp_dir("bigprint-dump");
@@ -61,6 +61,8 @@ run_result run_program(const std::string& program, const std::vector<std::string
         dup2(err, 2);
         dup2(null_in, 0);
         setsid(); // no controlling terminal: the default display stays headless
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
+            _exit(126);
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }

@@ -20,9 +20,10 @@ struct run_result {
 std::string program_path(const std::string& name); // build/bin/<name>
 
 // Runs program with the arguments; keys is the BIGPRINT_KEYS script; env
-// adds or overrides variables (BIGPRINT_ADAPTER and so on).
+// adds or overrides variables (BIGPRINT_ADAPTER and so on); cwd, when not
+// empty, is the directory it runs in.
 run_result run_program(const std::string& program, const std::vector<std::string>& args, const std::string& keys,
-                       const std::map<std::string, std::string>& env = {});
+                       const std::map<std::string, std::string>& env = {}, const std::string& cwd = {});
 
 // A fresh directory under the test's temporary area.
 std::string make_temp_dir(const std::string& prefix);

@@ -1,0 +1,305 @@
+// The host's DOS find services as a DOS program meets them, the names DOS
+// sees, and the lister's command line read into its settings.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "dos_find.h"
+#include "dos_names.h"
+#include "machine_fixture.h"
+#include "mexa/mexa.h"
+#include "run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct wildcard_case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+};
+
+TEST(DosNames, WildcardsFollowTheKernelsFieldRule)
+{
+    for (const wildcard_case& c : {
+             wildcard_case{"*.*", "FOO", true},
+             wildcard_case{"*.*", "FOO.TXT", true},
+             wildcard_case{"*.*", ".", true},
+             wildcard_case{"*.*", "..", true},
+             wildcard_case{"*", "FOO", true},
+             wildcard_case{"*", "FOO.TXT", false}, // no dot: a blank extension field
+             wildcard_case{"A?.TXT", "A.TXT", true}, // "?" matches the padding
+             wildcard_case{"A?.TXT", "AB.TXT", true},
+             wildcard_case{"A?.TXT", "ABC.TXT", false},
+             wildcard_case{"*.T?", "X.T", true},
+             wildcard_case{"*.T?", "X.TXT", false},
+             wildcard_case{"*.txt", "README.TXT", true}, // compared in upper case
+             wildcard_case{"JUN.WK?", "JUN.WK1", true},
+             wildcard_case{"JUN.WK?", "JUNE.WK1", false},
+             wildcard_case{"A*B.C", "AXX.C", true}, // "*" fills its field; the B is never looked at
+             wildcard_case{"LONGFILENAME.TXT", "LONGFILE.TXT", true}, // fields cut at 8 and 3
+             wildcard_case{"?", ".", true},
+             wildcard_case{".", "..", false},
+             wildcard_case{"*.", "FOO", true},
+             wildcard_case{"*.", "FOO.C", false},
+         }) {
+        EXPECT_EQ(dos_pattern_matches(c.pattern, c.name), c.matches) << c.pattern << " against " << c.name;
+    }
+}
+
+TEST(DosNames, ShortNamesInUpperCaseAndAliasesForTheRest)
+{
+    const std::vector<std::string> host = {
+        "readme.txt", "README.TXT", "Long File Name.text", "Long File Name2.text", ".bashrc", "a+b.c",
+        "h\xc3\xa9llo.txt", "archive.tar.gz", "x.jpeg", "LONGFI~3.TEX", "name.", "$ok{1}.!#", "NINECHARS",
+    };
+    const std::map<std::string, std::string> expected = {
+        {"README.TXT", "README.TXT"},       // a short name keeps its name ...
+        {"readme.txt", "README~1.TXT"},     // ... and the second of the same name gets an alias
+        {"Long File Name.text", "LONGFI~1.TEX"},
+        {"Long File Name2.text", "LONGFI~2.TEX"},
+        {"LONGFI~3.TEX", "LONGFI~3.TEX"},   // a short name that looks like an alias stays
+        {".bashrc", "BASHRC~1"},            // a dot-file without its dot
+        {"a+b.c", "A_B~1.C"},               // characters DOS does not allow
+        {"h\xc3\xa9llo.txt", "H_LLO~1.TXT"}, // one "_" for a character of two bytes
+        {"archive.tar.gz", "ARCHIV~1.GZ"},  // the extension after the last dot
+        {"x.jpeg", "X~1.JPE"},
+        {"name.", "NAME~1"},
+        {"$ok{1}.!#", "$OK{1}.!#"},
+        {"NINECHARS", "NINECH~1"},
+    };
+    EXPECT_EQ(dos_names_of(host), expected);
+    // The same directory in any order gives the same names.
+    std::vector<std::string> reversed(host.rbegin(), host.rend());
+    EXPECT_EQ(dos_names_of(reversed), expected);
+    // An alias never takes a name already there as it is.
+    EXPECT_EQ(dos_names_of({"LONGFI~1.TEX", "Long File Name.text"}).at("Long File Name.text"), "LONGFI~2.TEX");
+}
+
+TEST(DosNames, PackedTimesHeldToTheRangeDosStores)
+{
+    setenv("TZ", "EST5", 1);
+    tzset();
+    struct time_case {
+        int64_t utc;
+        uint16_t date, time;
+    };
+    for (const time_case& c : {
+             time_case{0, 0x0021, 0x0000},                       // 1970: 1 January 1980 00:00
+             time_case{315532800 + 5 * 3600 - 1, 0x0021, 0x0000}, // one second before 1980 here
+             time_case{315532800 + 5 * 3600 + 2, 0x0021, 0x0001}, // 1 January 1980 00:00:02 here
+             time_case{315532800, 0x0021, 0x0000},                // 1980 in UTC, 1979 here
+             time_case{1057363199 + 5 * 3600, 0x2EE4, 0xBF7D},    // 2003-07-04 23:59:59 here
+             time_case{4354819199 + 5 * 3600, 0xFF9F, 0xBF7D},   // 2107-12-31 23:59:59 here
+             time_case{4354819200 + 5 * 3600, 0xFF9F, 0xBF7D},   // 2108: the last moment DOS holds
+         }) {
+        uint16_t date = 1;
+        uint16_t time = 1;
+        dos_pack_time(c.utc, date, time);
+        EXPECT_EQ(date, c.date) << c.utc;
+        EXPECT_EQ(time, c.time) << c.utc;
+    }
+    unsetenv("TZ");
+    tzset();
+}
+
+// What find first and find next return, as the DTA shows it.
+struct found {
+    std::string name;
+    uint8_t attribute;
+    uint32_t size;
+    bool operator==(const found&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const found& f)
+{
+    return os << f.name << ":" << std::hex << unsigned{f.attribute} << std::dec << ":" << f.size;
+}
+
+std::vector<found> find_all(const std::string& pattern, uint16_t mask)
+{
+    uint8_t dta[FIND_RECORD_SIZE] = {};
+    std::vector<found> all;
+    pc_dos_set_dta(dta);
+    for (bool more = pc_dos_find_first(pattern.c_str(), mask); more; more = pc_dos_find_next()) {
+        const uint32_t size = uint32_t{dta[FIND_SIZE]} | uint32_t{dta[FIND_SIZE + 1]} << 8 |
+                              uint32_t{dta[FIND_SIZE + 2]} << 16 | uint32_t{dta[FIND_SIZE + 3]} << 24;
+        all.push_back({reinterpret_cast<const char*>(dta + FIND_NAME), dta[FIND_ATTRIBUTE], size});
+    }
+    return all;
+}
+
+class DosFind : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        power_on(adapter_setting::ega);
+        dir_ = make_temp_dir("mexa-find");
+        fs::create_directory(dir_ + "/sub");
+        fs::create_directory(dir_ + "/long directory");
+        std::ofstream(dir_ + "/long directory/inside.txt") << "x";
+        std::ofstream(dir_ + "/plain.txt") << "12345";
+        std::ofstream(dir_ + "/.hidden") << "ab";
+        std::ofstream(dir_ + "/locked.txt") << "";
+        fs::permissions(dir_ + "/locked.txt", fs::perms::owner_read | fs::perms::group_read);
+    }
+    void TearDown() override
+    {
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::remove_all(dir_);
+    }
+
+    // The entries in the directory's own order, dot entries first.
+    std::vector<found> in_directory_order(const std::vector<found>& wanted)
+    {
+        std::vector<found> ordered;
+        for (const found& f : wanted) {
+            if (f.name == "." || f.name == "..")
+                ordered.push_back(f);
+        }
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const auto names = dos_names_of({entry.path().filename().string()});
+            for (const found& f : wanted) {
+                if (f.name == names.begin()->second)
+                    ordered.push_back(f);
+            }
+        }
+        return ordered;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(DosFind, AttributeMaskChoosesHiddenAndDirectories)
+{
+    const bool root = geteuid() == 0; // root may write every file: nothing reads as read-only
+    const found plain = {"PLAIN.TXT", 0x00, 5};
+    const found locked = {"LOCKED.TXT", static_cast<uint8_t>(root ? 0x00 : 0x01), 0};
+    const found hidden = {"HIDDEN~1", 0x02, 2};
+    const found dot = {".", 0x10, 0};
+    const found dotdot = {"..", 0x10, 0};
+    const found sub = {"SUB", 0x10, 0};
+    const found long_dir = {"LONGDI~1", 0x10, 0};
+    struct mask_case {
+        uint16_t mask;
+        std::vector<found> wanted;
+    };
+    for (const mask_case& c : {
+             mask_case{0x00, {plain, locked}},
+             mask_case{0x01, {plain, locked}}, // read-only in the mask is ignored
+             mask_case{0x02, {plain, locked, hidden}},
+             mask_case{0x10, {dot, dotdot, plain, locked, sub, long_dir}},
+             mask_case{0x17, {dot, dotdot, plain, locked, hidden, sub, long_dir}},
+             mask_case{0x08, {}}, // the volume label alone: there is none
+         }) {
+        EXPECT_EQ(find_all(dir_ + "/*.*", c.mask), in_directory_order(c.wanted)) << "mask " << c.mask;
+    }
+}
+
+TEST_F(DosFind, PathsAndPatterns)
+{
+    std::ofstream(dir_ + "/sub/one.c") << "1";
+    std::ofstream(dir_ + "/sub/two.h") << "22";
+    const std::vector<found> sub_c = {{"ONE.C", 0x00, 1}};
+    struct path_case {
+        std::string pattern;
+        std::vector<found> wanted;
+    };
+    for (const path_case& c : {
+             path_case{dir_ + "/sub/*.C", sub_c},
+             path_case{dir_ + "\\sub\\*.c", sub_c},           // DOS separators
+             path_case{dir_ + "/SUB/*.C", sub_c},             // a directory by its DOS name
+             path_case{dir_ + "/LONGDI~1/*.TXT", {{"INSIDE.TXT", 0x00, 1}}}, // ... or its alias
+             path_case{dir_ + "//sub/./*.c", sub_c},
+             path_case{dir_ + "/sub/*", {}},                  // no extension field: neither file
+             path_case{dir_ + "/nosuch/*.*", {}},             // a path that does not exist
+             path_case{dir_ + "/sub/", {}},                   // no name to match
+             path_case{"C:*.*", {}},                          // a drive names nothing here
+             path_case{"A:\\", {}},
+         }) {
+        EXPECT_EQ(find_all(c.pattern, 0x07), c.wanted) << c.pattern;
+    }
+    // The root has no dot entries.
+    for (const found& f : find_all("/*.*", 0x17)) {
+        EXPECT_NE(f.name, ".");
+        EXPECT_NE(f.name, "..");
+    }
+    EXPECT_FALSE(find_all("\\*.*", 0x17).empty());
+}
+
+TEST_F(DosFind, UnreadableDirectoryFindsNothing)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every directory";
+    fs::permissions(dir_ + "/sub", fs::perms::none);
+    EXPECT_TRUE(find_all(dir_ + "/sub/*.*", 0x17).empty());
+    fs::permissions(dir_ + "/sub", fs::perms::owner_all);
+}
+
+TEST_F(DosFind, SizesAboveTheLargestDosSizeAreHeldThere)
+{
+    const std::string path = dir_ + "/sub/huge.bin";
+    std::ofstream(path).close();
+    ASSERT_EQ(truncate(path.c_str(), off_t{3} << 30), 0); // sparse: 3 GiB
+    EXPECT_EQ(find_all(dir_ + "/sub/HUGE.BIN", 0), (std::vector<found>{{"HUGE.BIN", 0x00, 0x7FFFFFFF}}));
+}
+
+// The command line read into the lister's settings.
+struct parse_case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string pattern;
+    std::vector<int16_t> keys;
+    uint16_t flags;
+};
+
+void PrintTo(const parse_case& c, std::ostream* os) { *os << c.name; }
+
+class MexaCommandLine : public testing::TestWithParam<parse_case> {};
+
+TEST_P(MexaCommandLine, Settings)
+{
+    const parse_case& c = GetParam();
+    start_display(adapter_setting::ega);
+    std::vector<std::string> args = {"mexa"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    parse_command_line(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(std::string(file_pattern), c.pattern);
+    EXPECT_EQ(std::vector<int16_t>(sort_keys, sort_keys + sort_key_count), c.keys);
+    EXPECT_EQ(display_flags, c.flags);
+}
+
+const std::string seventy(70, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MexaCommandLine,
+    testing::Values(parse_case{"Defaults", {}, "*.*", {}, 3},
+                    parse_case{"DateTimeUpShowSize", {"+dt/s"}, "*.*", {16, 8}, 7},
+                    parse_case{"SizeDownNameUp", {"-s+n"}, "*.*", {-4, 2}, 3},
+                    parse_case{"ShowAll", {"/sdtne"}, "*.*", {}, 31},
+                    parse_case{"LowerAndUpperCase", {"+D", "-e"}, "*.*", {16, -1}, 3},
+                    parse_case{"SignsChangeTheModeInsideAnArgument", {"/s+d-t/n"}, "*.*", {16, -8}, 7},
+                    parse_case{"ModeDoesNotCarryOver", {"-s", "+n", "/d"}, "*.*", {-4, 2}, 19},
+                    parse_case{"ZoomSkipsTheRestOfItsArgument", {"/V0S", "+n"}, "*.*", {2}, 3},
+                    // Sort letters past the sixth are ignored.
+                    parse_case{"SevenSortLetters", {"+dtsne-d", "-n"}, "*.*", {16, 8, 4, 2, 1, -16}, 3},
+                    parse_case{"BareDrive", {"A:"}, "A:*.*", {}, 3},
+                    parse_case{"DriveAndRoot", {"A:\\"}, "A:\\", {}, 3},
+                    parse_case{"DriveAndName", {"A:X"}, "A:X", {}, 3},
+                    parse_case{"PatternCutTo64", {seventy}, std::string(64, 'x'), {}, 3},
+                    parse_case{"LastPatternCounts", {"one.*", "+n", "two.*"}, "two.*", {2}, 3}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+} // namespace
