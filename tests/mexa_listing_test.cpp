@@ -132,6 +132,7 @@ char class_letter(colour_class c)
     case colour_class::help: return 'h';
     case colour_class::info: return 'i';
     case colour_class::bright: return 'b';
+    case colour_class::alert_help: return 'x'; // four-colour graphics: alert and help share a colour
     case colour_class::other: return 'o';
     }
     return '?';
@@ -157,8 +158,6 @@ std::vector<row_seen> plain(const std::vector<std::string>& texts)
         rows.push_back({t, "nnnnnnnnnn"});
     return rows;
 }
-
-bool text_mode(const screen_dump& d) { return d.get("mode") == "3" || d.get("mode") == "7"; }
 
 // The screens of a run: every key wait, then the closing screen.
 void expect_screens(const run_result& r, const std::vector<std::vector<row_seen>>& screens)
@@ -349,24 +348,38 @@ TEST_F(MexaListing, WithoutOptionsInDirectoryOrder)
     EXPECT_EQ(read_large_lines(r.last()), closing_rows);
 }
 
-TEST_F(MexaListing, F2AtAPageBreakDrawsTheSameScreenfulAgain)
+// F2 at a page break draws the screenful just shown again from its first
+// entry at the next level, then as many more entries as fit there: on the
+// EGA level 1 (20 characters, 11 rows) two rows an entry with size, date
+// and time lined up.
+TEST_F(MexaListing, F2AtAPageBreakDrawsTheSameScreenfulLarger)
 {
-    const run_result r = run({"-s+n"}, "F2 Space Space Space");
+    const run_result r = run({"+n/sdt"}, "F2 Space Space");
     ASSERT_EQ(r.status, 0) << r.error_output;
-    ASSERT_GE(r.dumps.size(), 3u);
-    const std::vector<std::string> first = {"BIG.DAT", "AUTOEXEC", ".BAT", "CONFIG.SYS", "LONGFI~1", ".TEX"};
-    EXPECT_EQ(read_large_lines(r.dumps[0]), first);
-    // At the level in force after F2. Levels the adapter cannot show are
-    // passed over, so a build without graphics levels comes back to level
-    // 0 and the screenful is the same.
-    if (text_mode(r.dumps[1])) {
-        EXPECT_EQ(read_large_lines(r.dumps[1]), first);
-        EXPECT_EQ(read_large_lines(r.dumps[2]),
-                  (std::vector<std::string>{"HIDDEN~1", "A", "LETTERS", " dir", "OLD dir", ""}));
-        EXPECT_EQ(read_large_lines(r.dumps[3]), closing_rows);
-    } else {
-        EXPECT_NE(r.dumps[1].get("mode"), r.dumps[0].get("mode"));
-    }
+    ASSERT_EQ(r.dumps.size(), 4u);
+    EXPECT_EQ(read_large_lines(r.dumps[0]), (std::vector<std::string>{"A        0", "88-05-17", "00:05A", "", "", ""}));
+    const std::string date_time_8 = "xxxxxxxxniiiiiinnnnn";
+    const std::string date_time_9 = "xxxxxxxxxniiiiiinnnn";
+    const row_seen empty = {"", std::string(20, 'n')};
+    EXPECT_EQ(rows_seen(r.dumps[1]), (std::vector<row_seen>{
+                                         {"A                  0", std::string(19, 'n') + "x"},
+                                         {"88-05-17 00:05A", date_time_8},
+                                         {"AUTOEXEC.BAT 9999999", std::string(13, 'n') + "xxxxxxx"},
+                                         {"103-07-04 11:59P", date_time_9},
+                                         {"BIG.DAT      999999+", std::string(13, 'n') + "xxxxxxx"},
+                                         {"99-12-31 01:05P", date_time_8},
+                                         {"CONFIG.SYS       512", std::string(17, 'n') + "xxx"},
+                                         {"91-02-03 12:30P", date_time_8},
+                                         {"HIDDEN~1           7", std::string(19, 'n') + "x"},
+                                         {"90-10-10 10:10A", date_time_8},
+                                         empty,
+                                     }));
+    EXPECT_EQ(r.dumps[2].get("mode"), r.dumps[1].get("mode"));
+    EXPECT_EQ(read_large_lines(r.dumps[2]),
+              (std::vector<std::string>{"LETTERS dir        0", "95-06-01 09:41A", "LONGFI~1.TEX     100",
+                                        "100-01-01 00:00A", "OLD dir            0", "93-03-03 03:03A", "", "", "",
+                                        "", ""}));
+    EXPECT_EQ(read_large_lines(r.dumps[3]), closing_rows);
 }
 
 TEST_F(MexaListing, EscAtAPageBreakEnds)

@@ -2,6 +2,8 @@
 // the headless display's dumps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "run_program.h"
 #include "screen_reader.h"
 
@@ -15,8 +17,6 @@ const std::vector<std::vector<std::string>> help_pages = {
 };
 const std::vector<std::string> closing_rows = {" \x11 done \x10", "bigprint", "project",
                                                "lives in", "its git", "repository"};
-
-bool text_mode(const screen_dump& d) { return d.get("mode") == "3" || d.get("mode") == "7"; }
 
 // Every large row that holds text is drawn in the one class.
 void expect_ink(const screen_dump& d, colour_class ink)
@@ -53,14 +53,14 @@ TEST(MexaHelp, F2DrawsThePageAgainAtTheNextLevel)
     ASSERT_EQ(r.status, 0) << r.error_output;
     ASSERT_EQ(r.dumps.size(), 6u);
     EXPECT_EQ(read_large_lines(r.dumps[1]), help_pages[1]);
-    // Page 2 again at the level in force after F2, and pages 3 and 4 stay
-    // there. A level the adapter cannot show passes on to the next, so on
-    // a build without graphics levels F2 comes back round to level 0.
+    // Page 2 again at level 1, and pages 3 and 4 stay there: the six rows
+    // of the page, the rows below them left empty.
     for (size_t d = 2; d <= 4; ++d) {
-        EXPECT_EQ(r.dumps[d].get("mode"), r.dumps[2].get("mode"));
-        if (text_mode(r.dumps[d])) {
-            EXPECT_EQ(read_large_lines(r.dumps[d]), help_pages[d - 1]) << "dump " << d;
-        }
+        EXPECT_EQ(r.dumps[d].get("mode"), "4") << "dump " << d;
+        std::vector<std::string> lines = read_large_lines(r.dumps[d]);
+        ASSERT_GT(lines.size(), 6u) << "dump " << d;
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6), help_pages[d - 1]) << "dump " << d;
+        EXPECT_EQ(std::count(lines.begin() + 6, lines.end(), ""), static_cast<long>(lines.size() - 6)) << "dump " << d;
     }
     EXPECT_EQ(read_large_lines(r.dumps[5]), closing_rows);
 }
