@@ -35,6 +35,10 @@ const int16_t mode_table[MODE_TABLE_ROWS][MODE_TABLE_LEVELS][MODE_ENTRY_VALUES] 
     },
 };
 
+enum : int16_t {
+    CGA_FOUR_COLOUR_MODE = 4, // 320 by 200, four colours
+};
+
 // What an adapter without graphics (the MDA) gets: cell width 0 is refused.
 static const int16_t no_mode[MODE_ENTRY_VALUES] = {0, 0, 0, 0, 0, 0, 0};
 
@@ -66,8 +70,14 @@ bool select_mode(uint16_t level, int16_t* video_mode)
     screen_state.line_gap = static_cast<uint16_t>(entry[entry_line_gap]);
     screen_state.renderer = static_cast<uint16_t>(entry[entry_renderer]);
     const uint16_t width = screen_state.cell_width;
-    const bool accepted = ((width == 12 || width == 24) && screen_state.font12_enabled != 0) ||
-                          ((width == 16 || width == 32) && screen_state.font16_enabled != 0);
+    bool accepted = ((width == 12 || width == 24) && screen_state.font12_enabled != 0) ||
+                    ((width == 16 || width == 32) && screen_state.font16_enabled != 0);
+    // Mode 4 is a colour mode of 200 lines: an EGA decodes it at B8000h, not
+    // at the B000h of a monochrome display, and its palette has no
+    // monochrome video bit, so a monochrome display would stay dark. Such a
+    // level is passed over like one whose font is not allowed.
+    if (screen_state.mono != 0 && entry[entry_video_mode] == CGA_FOUR_COLOUR_MODE)
+        accepted = false;
     if (accepted)
         *video_mode = entry[entry_video_mode];
     return accepted;

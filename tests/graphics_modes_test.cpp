@@ -61,8 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
                     // The enhanced display gets the same modes: never 640 by 350 in colour.
                     level_case{A::ega_enhanced, 1, 20, 11, 5, "4"}, level_case{A::ega_enhanced, 2, 26, 12, 8, "4"},
                     level_case{A::ega_enhanced, 3, 40, 11, 6, "14"}, level_case{A::ega_enhanced, 4, 53, 13, 6, "14"},
-                    level_case{A::ega_mono, 1, 20, 11, 5, "4"}, level_case{A::ega_mono, 2, 26, 12, 8, "4"},
                     level_case{A::ega_mono, 3, 40, 19, 6, "15"}, level_case{A::ega_mono, 4, 53, 23, 6, "15"}));
+
+TEST(ModeTable, MonochromeEgaPassesOverTheColourModeToLevel3)
+{
+    for (uint16_t level : {uint16_t{1}, uint16_t{2}}) {
+        start_display(A::ega_mono);
+        screen_state.zoom_level = level;
+        apply_zoom();
+        EXPECT_EQ(screen_state.zoom_level, 3u) << level;
+        EXPECT_EQ(mode_in_force(), "15") << level;
+    }
+}
 
 TEST(ModeTable, MdaNeverLeavesTheTextScreen)
 {
@@ -148,8 +158,6 @@ TEST(ViewerHelp, RowSixAppearsAtEveryGraphicsLevel)
 {
     for (const char* adapter : {"hercules", "cga", "ega", "ega_mono"}) {
         for (int level = 1; level <= 4; ++level) {
-            if (std::string(adapter) == "ega_mono" && level <= 2)
-                continue; // mode 4 through B000h shows nothing on the monochrome display
             const run_result r = run_program("talvo", {"-V" + std::to_string(level), make_file("a\n")}, "F1 Esc Esc",
                                              {{"BIGPRINT_ADAPTER", adapter}});
             ASSERT_EQ(r.status, 0) << r.error_output;

@@ -244,7 +244,16 @@ TEST(EgaMono, Mode4WrittenThroughB000hShowsNothing)
     // In mode 4 the EGA decodes B8000h only, and the palette of mode 4 has
     // no monochrome video bit: the monochrome display stays dark.
     for (uint16_t level : {uint16_t{1}, uint16_t{2}}) {
-        at_level(adapter_setting::ega_mono, level);
+        // The library passes these levels over on a monochrome display; put
+        // the mode and the renderer in force by hand to see what the
+        // hardware would make of them.
+        start_display(adapter_setting::ega_mono);
+        int16_t mode = 0;
+        screen_state.mono = 0;
+        ASSERT_TRUE(select_mode(level, &mode));
+        screen_state.mono = 1;
+        set_video_mode(mode);
+        screen_state.row_chars = static_cast<uint16_t>(screen_state.screen_width / screen_state.cell_width);
         EXPECT_EQ(far_segment(screen_state.video_seg), 0xB000);
         screen_state.text_kind = normal;
         write_row(0, "unseen");
