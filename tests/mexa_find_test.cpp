@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "dos_find.h"
 #include "dos_names.h"
@@ -83,6 +84,23 @@ TEST(DosNames, ShortNamesInUpperCaseAndAliasesForTheRest)
     EXPECT_EQ(dos_names_of(reversed), expected);
     // An alias never takes a name already there as it is.
     EXPECT_EQ(dos_names_of({"LONGFI~1.TEX", "Long File Name.text"}).at("Long File Name.text"), "LONGFI~2.TEX");
+}
+
+TEST(DosNames, ManyAliasesOfOneStartStayUnique)
+{
+    // From the tenth on, the number takes one more character of the base.
+    std::vector<std::string> host;
+    for (int i = 0; i < 120; ++i)
+        host.push_back("Long File Name " + std::to_string(1000 + i) + ".text");
+    host.push_back("LONGF~10.TEX");
+    const auto names = dos_names_of(host);
+    std::set<std::string> seen;
+    for (const auto& [h, dos] : names)
+        EXPECT_TRUE(seen.insert(dos).second) << dos;
+    EXPECT_EQ(names.at("Long File Name 1000.text"), "LONGFI~1.TEX");
+    EXPECT_EQ(names.at("Long File Name 1008.text"), "LONGFI~9.TEX");
+    EXPECT_EQ(names.at("Long File Name 1009.text"), "LONGF~11.TEX"); // ~10 is there as it is
+    EXPECT_EQ(names.at("Long File Name 1119.text"), "LONG~121.TEX");
 }
 
 TEST(DosNames, PackedTimesHeldToTheRangeDosStores)

@@ -44,7 +44,11 @@ std::string alias_part(std::string_view part)
     return out;
 }
 
-std::string make_alias(std::string_view host_name, const std::set<std::string>& taken)
+// The number each base and extension tries next, so that many long names
+// that share their start do not try every number again.
+using next_numbers = std::map<std::string, unsigned>;
+
+std::string make_alias(std::string_view host_name, const std::set<std::string>& taken, next_numbers& next)
 {
     std::string_view name = host_name;
     while (!name.empty() && name.front() == '.')
@@ -58,7 +62,9 @@ std::string make_alias(std::string_view host_name, const std::set<std::string>& 
         base = alias_part(name.substr(0, dot));
         extension = alias_part(name.substr(dot + 1)).substr(0, EXTENSION_LENGTH);
     }
-    for (unsigned n = 1;; ++n) {
+    // Every alias of a base starts with at most its first 6 characters.
+    unsigned& n = next[base.substr(0, BASE_LENGTH - 2) + "." + extension];
+    for (n = std::max(n, 1u);; ++n) {
         const std::string suffix = "~" + std::to_string(n);
         std::string alias = base.substr(0, BASE_LENGTH - suffix.size()) + suffix;
         if (!extension.empty())
@@ -126,10 +132,11 @@ std::map<std::string, std::string> dos_names_of(std::vector<std::string> host_na
         if (taken.insert(dos).second)
             names[host] = dos;
     }
+    next_numbers next;
     for (const std::string& host : host_names) {
         if (names.count(host) != 0)
             continue;
-        const std::string alias = make_alias(host, taken);
+        const std::string alias = make_alias(host, taken, next);
         taken.insert(alias);
         names[host] = alias;
     }
