@@ -96,6 +96,10 @@ DIFFERENTIAL_RUNS = [
     ("talvo", "A.TXT", "PgDn PgDn Down Right End Home PgUp F1 Esc x Esc Esc", {"A.TXT": LONG_TEXT}),
     # The text-mode read: CRs dropped wherever they stand, Ctrl-Z ends the
     # text; CR-only line ends leave no line end; a directory is no file.
+    # Paged at zoom level 0, and at every graphics level through the zoom
+    # key.
+    ("talvo", "-V0 A.TXT", "PgDn End F3 Right Esc", {"A.TXT": LONG_TEXT}),
+    ("talvo", "-V1 A.TXT", "PgDn F2 PgDn F2 PgDn F2 PgDn F2 F1 Esc Esc", {"A.TXT": LONG_TEXT}),
     ("talvo", "B.TXT", "PgDn Esc", {"B.TXT": b"one\r\ntw\ro\r\nthree\n\x1afour\r\n"}),
     ("talvo", "C.TXT", "Esc Esc", {"C.TXT": b"one\rtwo\rthree\r"}),
     ("talvo", "SUBDIR", "Esc Esc", {"SUBDIR": None}),
@@ -105,6 +109,7 @@ DIFFERENTIAL_RUNS = [
     ("mexa", "+n/s SUBDIR\\*.*", "Space Space Esc",
      {"SUBDIR": None, "SUBDIR/A.TXT": LONG_TEXT, "SUBDIR/B.TXT": b"b", "SUBDIR/C": b""}),
     ("mexa", "?", "Space Space Space Space Esc", {}),
+    ("mexa", "/sV3 SUBDIR\\*.TXT", "F2 Space Esc", {"SUBDIR": None, "SUBDIR/A.TXT": b"a", "SUBDIR/B.TXT": b"b"}),
 ]
 
 
