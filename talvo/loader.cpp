@@ -33,6 +33,40 @@ enum : uint16_t {
     LONGEST_MEASURE = 0xFFFF, // a line's length is a 16-bit count
 };
 
+// The progress row: row 3 holds the count of line ends read so far. After
+// it has been written once, only the large characters that differ from what
+// the row shows are drawn again; the screen is the same as after writing the
+// whole row, at a fraction of the stores when a piece moves only the last
+// digits.
+static char progress_shown[24];
+
+static void show_progress(bool first)
+{
+    char text[sizeof progress_shown];
+    sprintf(text, "%lu", static_cast<unsigned long>(last_line));
+    if (first) {
+        write_row(3, text);
+        strcpy(progress_shown, text);
+        return;
+    }
+    const uint8_t attribute = colour_table[screen_state.mono ? 1 : 0][screen_state.text_kind];
+    const uint16_t columns = screen_state.row_chars;
+    // Past either text the row shows blanks, as write_row pads it.
+    bool text_ended = false;
+    bool shown_ended = false;
+    for (uint16_t c = 0; c < columns && c < sizeof text - 1; ++c) {
+        text_ended = text_ended || text[c] == 0;
+        shown_ended = shown_ended || progress_shown[c] == 0;
+        if (text_ended && shown_ended)
+            break;
+        const char now = text_ended ? ' ' : text[c];
+        const char before = shown_ended ? ' ' : progress_shown[c];
+        if (now != before)
+            draw_glyph(c, 3, static_cast<uint8_t>(now), attribute);
+    }
+    strcpy(progress_shown, text);
+}
+
 static void show_memory_warning()
 {
     apply_zoom();
@@ -112,7 +146,6 @@ void load_file()
     pc_far_size remaining = load_size;
     bool ended = false;
     pc_far_size copy_position = 0;
-    char progress[24];
     while (remaining != 0 && !ended) {
         const uint16_t asked = remaining < PIECE_SIZE ? static_cast<uint16_t>(remaining) : static_cast<uint16_t>(PIECE_SIZE);
         const uint16_t got = pc_dos_read(handle, piece_buffer, asked);
@@ -142,8 +175,7 @@ void load_file()
         if (nul != 0)
             last_line += count_nuls(nul, piece_buffer + got);
 
-        sprintf(progress, "%lu", static_cast<unsigned long>(last_line));
-        write_row(3, progress);
+        show_progress(copy_position == 0);
 
         pc_far_write(copy_position, piece_buffer, got);
         copy_position += got;

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TalvoLoad, PageRowsInTheirColours)
 {
-    const run_result r = run_program("talvo", {make_file("a\nb\n")}, "Esc");
+    const run_result r = run_program("talvo", {"-V0", make_file("a\nb\n")}, "Esc");
     ASSERT_EQ(r.status, 0);
     const auto rows = read_large_text(r.dumps[0]);
     EXPECT_EQ(rows[0].ink(), colour_class::info);
@@ -88,7 +88,7 @@ TEST(TalvoLoad, NamesThatAreNoReadableFileCannotBeOpened)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& name : {dir, std::string("/dev/zero"), std::string("/dev/null"), dangling, fifo,
                                     dir + "/missing"}) {
-        const run_result r = run_program("talvo", {as_argument(name)}, "Esc");
+        const run_result r = run_program("talvo", {"-V0", as_argument(name)}, "Esc");
         EXPECT_EQ(r.status, 0) << name << r.error_output;
         ASSERT_EQ(r.dumps.size(), 2u) << name;
         EXPECT_EQ(page_of(r.dumps[0]), cannot_open_rows) << name;
@@ -102,7 +102,7 @@ TEST(TalvoLoad, FileWithoutReadPermissionCannotBeOpened)
         GTEST_SKIP() << "permissions do not stop reads for root";
     const std::string path = make_file("a\n");
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    const run_result r = run_program("talvo", {path}, "Esc");
+    const run_result r = run_program("talvo", {"-V0", path}, "Esc");
     EXPECT_EQ(r.status, 0);
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_EQ(page_of(r.dumps[0]), cannot_open_rows);

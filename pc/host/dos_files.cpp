@@ -9,6 +9,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "pc.h"
 
@@ -32,11 +35,10 @@ dos_open_file* file_of(int16_t handle)
 void refill(int16_t handle)
 {
     dos_open_file& f = dos_files.files[handle];
-    uint8_t* block = dos_files.blocks[handle];
     f.served = 0;
     f.held = 0;
     while (!f.ended && f.held == 0) {
-        ssize_t got = read(f.descriptor, block, DOS_FILE_BLOCK);
+        ssize_t got = read(f.descriptor, dos_files.raw, DOS_FILE_BLOCK);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
@@ -44,34 +46,53 @@ void refill(int16_t handle)
             break;
         }
         bool ctrl_z = false;
-        f.held = dos_text_mode(block, static_cast<size_t>(got), ctrl_z);
+        f.held = dos_text_mode(dos_files.raw, static_cast<size_t>(got), dos_files.blocks[handle], ctrl_z);
         if (ctrl_z)
             f.ended = true;
     }
 }
 } // namespace
 
-size_t dos_text_mode(uint8_t* block, size_t length, bool& ctrl_z)
+size_t dos_text_mode(const uint8_t* raw, size_t length, uint8_t* text, bool& ctrl_z)
 {
     ctrl_z = false;
-    if (const void* mark = std::memchr(block, END_OF_FILE_MARK, length)) {
-        length = static_cast<size_t>(static_cast<const uint8_t*>(mark) - block);
+    if (const void* mark = std::memchr(raw, END_OF_FILE_MARK, length)) {
+        length = static_cast<size_t>(static_cast<const uint8_t*>(mark) - raw);
         ctrl_z = true;
     }
-    uint8_t* const end = block + length;
-    uint8_t* to = static_cast<uint8_t*>(std::memchr(block, CARRIAGE_RETURN, length));
-    if (to == nullptr)
-        return length;
-    const uint8_t* from = to + 1;
-    while (from < end) {
-        const uint8_t* cr = static_cast<const uint8_t*>(std::memchr(from, CARRIAGE_RETURN, static_cast<size_t>(end - from)));
-        const uint8_t* stop = cr != nullptr ? cr : end;
-        const size_t run = static_cast<size_t>(stop - from);
-        std::memmove(to, from, run);
-        to += run;
-        from = stop + 1;
+    const uint8_t* from = raw;
+    const uint8_t* const end = raw + length;
+    uint8_t* to = text;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time. A group with at most one CR is stored whole,
+    // then the bytes after its CR (if any) are stored again one place
+    // further left; the reads and stores stay inside both buffers because
+    // 33 bytes remain. Groups with several CRs go byte by byte.
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(CARRIAGE_RETURN));
+    while (end - from >= 33) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+        if ((mask & (mask - 1)) != 0) {
+            for (unsigned i = 0; i < 16; ++i) {
+                to[0] = from[i];
+                to += from[i] != CARRIAGE_RETURN;
+            }
+            from += 16;
+            continue;
+        }
+        const unsigned at = mask != 0 ? static_cast<unsigned>(__builtin_ctz(mask)) : 16u;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at + 1)));
+        to += 16 - (mask != 0);
+        from += 16;
     }
-    return static_cast<size_t>(to - block);
+#endif
+    for (; from < end; ++from) {
+        *to = *from;
+        to += *from != CARRIAGE_RETURN;
+    }
+    return static_cast<size_t>(to - text);
 }
 
 void dos_files_reset()
