@@ -45,7 +45,7 @@ def smoke(dos_dir):
             "far free 1 alloc 1 used 100032 pattern 1 zero 1 end 79 7A 00",
             None,  # the delay
             "keys:",
-            "key 1E61 waiting 1",
+            "key 1E61 waiting 0",
             "key 3B00 waiting 1",
             "smoke done",
         ]
@@ -58,8 +58,10 @@ def smoke(dos_dir):
         ticks = re.fullmatch(r"delay 550 ms: (\d+) ticks", rows[8])
         if not ticks or not 9 <= int(ticks.group(1)) <= 11:
             failures.append("%s delay: %r" % (machine, rows[8]))
+        # A snapshot at the wait for the first key only: the second was in
+        # the buffer when it was read.
         keys = [s.key for s in shots if s.event == "key"]
-        if keys != [0x1E61, 0x3B00]:
+        if keys != [0x1E61]:
             failures.append("%s: key waits %r" % (machine, keys))
         if (shots[-1].cursor_row, shots[-1].cursor_col) != (13, 0):
             failures.append("%s: cursor %d,%d" % (machine, shots[-1].cursor_row, shots[-1].cursor_col))
@@ -100,6 +102,10 @@ DIFFERENTIAL_RUNS = [
     # key.
     ("talvo", "-V0 A.TXT", "PgDn End F3 Right Esc", {"A.TXT": LONG_TEXT}),
     ("talvo", "-V1 A.TXT", "PgDn F2 PgDn F2 PgDn F2 PgDn F2 F1 Esc Esc", {"A.TXT": LONG_TEXT}),
+    # Automatic paging every 700 ms: the key that arrives at 1600 ms waits
+    # in the buffer until the pass at 2100 ms finds it, ends the mode and
+    # is used for nothing else, so the program never waits for it.
+    ("talvo", "-A700 -V0 A.TXT", "F7 wait:1600 Space Esc", {"A.TXT": LONG_TEXT}),
     ("talvo", "B.TXT", "PgDn Esc", {"B.TXT": b"one\r\ntw\ro\r\nthree\n\x1afour\r\n"}),
     ("talvo", "C.TXT", "Esc Esc", {"C.TXT": b"one\rtwo\rthree\r"}),
     ("talvo", "SUBDIR", "Esc Esc", {"SUBDIR": None}),

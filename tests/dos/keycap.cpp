@@ -7,9 +7,12 @@
 // BIOS keyboard service returns them. The word FFFEh followed by a count
 // n makes the next key arrive n milliseconds after the one before it was
 // taken: until then the key-status call (INT 16h AH=01h) answers "no key",
-// which lets timed repeats run; a wait for a key takes it at once. When
-// the keys run out, the next wait for a key ends the program (INT 21h
-// AH=4Ch).
+// which lets timed repeats run; a wait for a key takes it at once. From
+// that moment on the key stands in the keyboard buffer, as a key typed
+// then would, so a read after it has arrived (or after the status call
+// has reported it) is no wait and gets no snapshot. A key without a delay
+// arrives when the program first asks for it. When the keys run out, the
+// next wait for a key ends the program (INT 21h AH=4Ch).
 //
 // Every snapshot is a file Dnnnn.BIN in the current directory: a 64-byte
 // header (see keycap_header), then video memory B000h:0000h-7FFFh and
@@ -83,6 +86,7 @@ struct keycap_state {
     uint16_t next;                     // next script word
     uint16_t wait_ms;                  // the next key's delay after the last was taken
     uint32_t taken_ms;                 // when the last key was taken
+    bool arrived;                      // the next key stands in the buffer
     uint16_t snapshots;                // snapshots written
     pc_ega_info ega;                   // the EGA information call at start
     char tail[128];                    // the program's command tail
@@ -179,6 +183,8 @@ uint16_t peek_key()
     take_waits();
     return keycap.next < keycap.script_words ? keycap.script[keycap.next] : static_cast<uint16_t>(NO_KEY);
 }
+
+bool delay_over() { return now_ms() - keycap.taken_ms >= keycap.wait_ms; }
 
 void snapshot(uint8_t event, uint16_t key)
 {
@@ -284,18 +290,23 @@ extern "C" uint32_t keycap_service(uint32_t function)
 {
     const uint8_t ah = static_cast<uint8_t>(function >> 8);
     const uint16_t key = peek_key();
-    if (ah == 0x01 || ah == 0x11) {
-        if (key == NO_KEY || now_ms() - keycap.taken_ms < keycap.wait_ms)
-            return 0x10000u;
-        return key;
-    }
-    snapshot(EVENT_KEY, key);
+    const bool status = ah == 0x01 || ah == 0x11;
+    // A key with a delay comes when the delay runs out; one without, when
+    // the status call first asks (a read waits for it).
+    if (key != NO_KEY && !keycap.arrived && (keycap.wait_ms != 0 ? delay_over() : status))
+        keycap.arrived = true;
+    if (status)
+        return keycap.arrived ? key : 0x10000u;
+    // A key already in the buffer is taken without waiting.
+    if (!keycap.arrived)
+        snapshot(EVENT_KEY, key);
     if (key == NO_KEY) {
         // Out of keys: end the program as DOS would on Ctrl-C.
         asm volatile("int $0x21" : : "a"(0x4CFE) : "memory");
     }
     keycap.next = static_cast<uint16_t>(keycap.next + 1);
     keycap.wait_ms = 0;
+    keycap.arrived = false;
     keycap.taken_ms = now_ms();
     return key;
 }

@@ -215,8 +215,10 @@ void program_entry(int argc, char** argv)
     check_far();
     check_time();
     line("keys:");
+    // The first key is read at once, a wait for it; the second is seen by
+    // the status call first and so stands in the buffer when it is read.
     for (int i = 0; i < 2; ++i) {
-        const bool waiting = pc_key_waiting();
+        const bool waiting = i == 1 && pc_key_waiting();
         const uint16_t key = pc_key_wait();
         sprintf(buffer, "key %04X waiting %d", key, waiting ? 1 : 0);
         line(buffer);
