@@ -13,6 +13,7 @@
 #include "keyboard_bios.h"
 #include "mono_adapter.h"
 #include "cga.h"
+#include "colour_scheme.h"
 #include "ega.h"
 #include "speaker.h"
 #include "video_bios.h"
@@ -124,6 +125,7 @@ bool read_machine_settings(machine_settings& settings, std::string& error)
         for (const auto& d : displays) {
             if (std::strcmp(value, d.name) == 0) {
                 settings.display = d.display;
+                settings.display_given = true;
                 found = true;
             }
         }
@@ -132,7 +134,7 @@ bool read_machine_settings(machine_settings& settings, std::string& error)
             return false;
         }
     }
-    return true;
+    return read_colour_scheme(error);
 }
 
 void machine_reset(const machine_settings& settings)

@@ -14,11 +14,13 @@ struct machine_settings {
     uint16_t columns = 80;                          // BIGPRINT_SCREEN: text columns at start
     uint16_t rows = 25;                             // BIGPRINT_SCREEN: text rows at start
     display_setting display = display_setting::headless; // BIGPRINT_DISPLAY
+    bool display_given = false;                     // BIGPRINT_DISPLAY was set (else the terminal when there is one)
 };
 
 extern machine_settings machine;
 
-// Reads BIGPRINT_ADAPTER, BIGPRINT_SCREEN and BIGPRINT_DISPLAY. On a bad
+// Reads BIGPRINT_ADAPTER, BIGPRINT_SCREEN, BIGPRINT_DISPLAY and
+// BIGPRINT_COLOURS (into active_colour_scheme). On a bad
 // value returns false with a one-line message naming the variable and the
 // values it accepts.
 bool read_machine_settings(machine_settings& settings, std::string& error);

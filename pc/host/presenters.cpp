@@ -1,5 +1,7 @@
 #include "presenter.h"
 
+#include "terminal.h"
+
 namespace {
 std::unique_ptr<presenter> active;
 } // namespace
@@ -10,13 +12,18 @@ void set_presenter(std::unique_ptr<presenter> p) { active = std::move(p); }
 
 std::unique_ptr<presenter> make_presenter(const machine_settings& settings, std::string& error)
 {
-    switch (settings.display) {
+    // Without a choice: the terminal the program was started from, if any.
+    display_setting display = settings.display;
+    if (!settings.display_given)
+        display = terminal_available() ? display_setting::terminal : display_setting::headless;
+    switch (display) {
     case display_setting::headless:
         return make_headless_presenter(error);
     case display_setting::terminal:
+        return make_terminal_presenter(error);
     case display_setting::window:
         break;
     }
-    error = "BIGPRINT_DISPLAY: this build has only the headless display; accepted value is headless";
+    error = "BIGPRINT_DISPLAY=window: this build has no window display; accepted values are terminal, headless";
     return nullptr;
 }
