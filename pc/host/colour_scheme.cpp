@@ -109,7 +109,10 @@ const char* pc_colour_name(uint8_t colour) { return names[colour & 0x0F]; }
 
 bool parse_colour_scheme(const char* value, colour_scheme& out, std::string& error)
 {
-    const std::string v = value;
+    const std::string given = value;
+    std::string v = given;
+    for (char& c : v)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     colour_scheme s;
     if (v == "pc") {
         s.kind = colour_scheme_kind::pc;
@@ -124,13 +127,13 @@ bool parse_colour_scheme(const char* value, colour_scheme& out, std::string& err
             std::string all;
             for (const char* n : names)
                 all += std::string(all.empty() ? "" : " ") + n;
-            error = "BIGPRINT_COLOURS=" + v +
+            error = "BIGPRINT_COLOURS=" + given +
                     ": accepted values are pc, high-contrast, inverse, or FG-on-BG (e.g. yellow-on-black) with "
                     "two of the colours " + all;
             return false;
         }
         if (fg == bg) {
-            error = "BIGPRINT_COLOURS=" + v + ": the letters would be invisible; name two different colours";
+            error = "BIGPRINT_COLOURS=" + given + ": the letters would be invisible; name two different colours";
             return false;
         }
         s.kind = colour_scheme_kind::pair;

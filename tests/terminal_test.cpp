@@ -1,0 +1,314 @@
+// The terminal display as a person meets it: the programs run in a real
+// terminal (tmux), keys typed by name, the screen captured with its colours
+// and read back as text.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "colour_scheme.h"
+#include "key_names.h"
+#include "run_program.h"
+#include "terminal_session.h"
+
+namespace {
+
+const std::vector<std::string> usage_rows = {"Format is:", "TALVO file", "where file",
+                                             "is name of", "file to be", "examined."};
+const std::vector<std::string> closing_rows = {" \x11 done \x10", "bigprint", "project",
+                                               "lives in", "its git", "repository"};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A program run in the terminal from a shell that notes the terminal's
+// settings before and after it, then prints its exit status and a prompt.
+struct terminal_run {
+    std::string dir = make_temp_dir("bigprint-terminal");
+    std::unique_ptr<tmux_session> session;
+
+    terminal_run(uint16_t columns, uint16_t rows, const std::string& program_command,
+                 const std::map<std::string, std::string>& env = {})
+    {
+        const std::string command = "trap : INT; ulimit -c 0; stty -g > " + dir + "/before; " + program_command +
+                                    "; echo \"status=$?\"; stty -g > " + dir + "/after; printf 'PROMPT$ '; exec sleep 600";
+        session = std::make_unique<tmux_session>(columns, rows, command, env);
+    }
+    ~terminal_run()
+    {
+        session.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    bool ended() const { return std::filesystem::exists(dir + "/after"); }
+    std::string settings_before() const { return slurp(dir + "/before"); }
+    std::string settings_after() const { return slurp(dir + "/after"); }
+
+    // Waits until the large rows of the emulated 80x25 screen at (top, left) read as expected.
+    bool shows(int top, int left, const std::vector<std::string>& rows, terminal_capture& last,
+               const std::string& adapter = "ega") const
+    {
+        return session->wait_until(
+            [&](const terminal_capture& t) {
+                return t.rows >= top + 25 && t.columns >= left + 80 &&
+                       read_large_lines(t.screen(top, left, 80, 25, adapter)) == rows;
+            },
+            last);
+    }
+
+    bool prints(const std::string& text, terminal_capture& last) const
+    {
+        return session->wait_until([&](const terminal_capture& t) { return t.text().find(text) != std::string::npos; },
+                                   last);
+    }
+};
+
+class TerminalDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!tmux_available())
+            GTEST_SKIP() << "tmux is not installed";
+    }
+};
+
+std::string talvo() { return shell_quote(program_path("talvo")); }
+
+TEST_F(TerminalDisplay, ShowsTheScreenCentredAsTheHeadlessDisplayHasIt)
+{
+    struct adapter_case {
+        const char* adapter;
+        colour_class ink; // of the usage screen's letters
+    };
+    const adapter_case cases[] = {{"ega", colour_class::alert}, {"cga", colour_class::alert},
+                                  {"mda", colour_class::bright}, {"hercules", colour_class::bright}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.adapter);
+        terminal_run run(90, 30, talvo(), {{"BIGPRINT_ADAPTER", c.adapter}});
+        terminal_capture t;
+        ASSERT_TRUE(run.shows(2, 5, usage_rows, t, c.adapter)) << t.text();
+        const run_result headless = run_program("talvo", {}, "Esc", {{"BIGPRINT_ADAPTER", c.adapter}});
+        ASSERT_GE(headless.dumps.size(), 1u);
+        const auto expected = read_large_text(headless.dumps[0]);
+        const auto shown = read_large_text(t.screen(2, 5, 80, 25, c.adapter));
+        ASSERT_EQ(shown.size(), expected.size());
+        for (size_t r = 0; r < shown.size(); ++r) {
+            EXPECT_EQ(shown[r].text, expected[r].text);
+            EXPECT_EQ(shown[r].classes, expected[r].classes) << shown[r].text;
+            EXPECT_EQ(shown[r].ink(), c.ink) << shown[r].text;
+        }
+        // The border round the emulated screen stays blank.
+        for (int r = 0; r < t.rows; ++r) {
+            for (int col = 0; col < t.columns; ++col) {
+                if (r >= 2 && r < 27 && col >= 5 && col < 85)
+                    continue;
+                EXPECT_EQ(t.at(r, col).character, U' ') << r << "," << col;
+            }
+        }
+        // The terminal's cursor stands on the emulated cursor (row 0, column 0).
+        EXPECT_TRUE(run.session->wait_until(
+            [](const terminal_capture& now) { return now.cursor_row == 2 && now.cursor_column == 5; }, t))
+            << t.cursor_row << "," << t.cursor_column;
+    }
+}
+
+TEST_F(TerminalDisplay, EscLeavesTheClosingScreenWithThePromptBelowAndTheTerminalAsBefore)
+{
+    terminal_run run(80, 27, talvo());
+    terminal_capture t;
+    ASSERT_TRUE(run.shows(1, 0, usage_rows, t)) << t.text();
+    run.session->send_keys({"Escape"});
+    ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+    // The letters stay; the shell writes on from text row 23, below them.
+    std::vector<std::string> rows = read_large_lines(t.screen(1, 0, 80, 23));
+    rows.resize(5);
+    EXPECT_EQ(rows, std::vector<std::string>(closing_rows.begin(), closing_rows.begin() + 5)) << t.text();
+    EXPECT_EQ(t.line(1 + 23).substr(0, 8), "status=0") << t.text();
+    EXPECT_EQ(t.line(1 + 24), "PROMPT$") << t.text();
+    EXPECT_EQ(run.settings_after(), run.settings_before());
+    EXPECT_FALSE(run.settings_before().empty());
+    EXPECT_EQ(run.session->tmux({"display-message", "-p", "#{cursor_flag} #{alternate_on}"}), "1 0\n");
+}
+
+TEST_F(TerminalDisplay, InterruptsSignalsAndCrashesPutTheTerminalBack)
+{
+    struct ending {
+        const char* name;
+        int sig;              // sent to the program; 0: Ctrl-C typed
+        const char* status;   // as the shell reports it; empty: any failure
+    };
+    const ending endings[] = {
+        {"Ctrl-C", 0, "status=130"},     {"SIGTERM", SIGTERM, "status=143"}, {"SIGHUP", SIGHUP, "status=129"},
+        {"SIGQUIT", SIGQUIT, "status=131"}, {"crash (SIGSEGV)", SIGSEGV, ""},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.name);
+        terminal_run run(80, 25, talvo());
+        terminal_capture t;
+        ASSERT_TRUE(run.shows(0, 0, usage_rows, t)) << t.text();
+        if (e.sig == 0) {
+            run.session->send_keys({"C-c"});
+        } else {
+            const int pid = run.session->program_pid();
+            ASSERT_GT(pid, 0);
+            kill(pid, e.sig);
+        }
+        ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+        const std::string text = t.text();
+        if (e.status[0] != '\0')
+            EXPECT_NE(text.find(e.status), std::string::npos) << text;
+        else
+            EXPECT_EQ(text.find("status=0"), std::string::npos) << text;
+        EXPECT_EQ(run.settings_after(), run.settings_before());
+        // Cursor shown, colours back to the terminal's own for what follows.
+        EXPECT_EQ(run.session->tmux({"display-message", "-p", "#{cursor_flag}"}), "1\n");
+        for (int r = 0; r < t.rows; ++r) {
+            const size_t at = t.line(r).find("PROMPT$");
+            if (at != std::string::npos) {
+                EXPECT_EQ(t.at(r, static_cast<int>(at)).foreground, -1);
+                EXPECT_EQ(t.at(r, static_cast<int>(at)).background, -1);
+            }
+        }
+    }
+}
+
+TEST_F(TerminalDisplay, CtrlZSuspendsWithTheShellsSettingsAndResumingRedraws)
+{
+    // A shell with job control: Ctrl-Z stops the program and the shell goes
+    // on; it brings the program back with fg when told to through a fifo.
+    const std::string dir = make_temp_dir("bigprint-suspend");
+    const std::string fifo = dir + "/go";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string command = "set -m; stty -g > " + dir + "/before; " + talvo() + "; echo stopped=$?; stty -g > " +
+                                dir + "/during; read go < " + fifo + "; fg; echo status=$?; stty -g > " + dir +
+                                "/after; printf 'PROMPT$ '; exec sleep 600";
+    tmux_session session(80, 25, command);
+    terminal_capture t;
+    auto shows_usage = [](const terminal_capture& now) {
+        return read_large_lines(now.screen(0, 0, 80, 25)) == usage_rows;
+    };
+    ASSERT_TRUE(session.wait_until(shows_usage, t)) << t.text();
+    session.send_keys({"C-z"});
+    ASSERT_TRUE(session.wait_until([](const terminal_capture& now) { return now.text().find("stopped=") != std::string::npos; }, t))
+        << t.text();
+    EXPECT_EQ(slurp(dir + "/during"), slurp(dir + "/before"));
+    // Something else writes to the terminal meanwhile; resuming draws it all again.
+    const std::string tty = session.tmux({"display-message", "-p", "#{pane_tty}"});
+    {
+        std::ofstream scribble(tty.substr(0, tty.find('\n')));
+        scribble << "scribbled over\n";
+    }
+    {
+        std::ofstream go(fifo);
+        go << "go\n";
+    }
+    ASSERT_TRUE(session.wait_until(
+        [&](const terminal_capture& now) { return shows_usage(now) && now.text().find("scribbled") == std::string::npos; }, t))
+        << t.text();
+    session.send_keys({"Escape"});
+    ASSERT_TRUE(session.wait_until([](const terminal_capture& now) { return now.text().find("PROMPT$") != std::string::npos; }, t))
+        << t.text();
+    EXPECT_NE(t.text().find("status=0"), std::string::npos) << t.text();
+    EXPECT_EQ(slurp(dir + "/after"), slurp(dir + "/before"));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+TEST_F(TerminalDisplay, ASmallTerminalShowsWhatItNeedsAndAResizeRedraws)
+{
+    terminal_run run(70, 20, talvo());
+    terminal_capture t;
+    ASSERT_TRUE(run.prints("at least 80x25", t)) << t.text();
+    EXPECT_NE(t.text().find("(now 70x20)"), std::string::npos) << t.text();
+    run.session->resize(90, 30);
+    ASSERT_TRUE(run.shows(2, 5, usage_rows, t)) << t.text();
+    EXPECT_EQ(t.text().find("at least"), std::string::npos) << t.text();
+    run.session->resize(100, 41);
+    ASSERT_TRUE(run.shows(8, 10, usage_rows, t)) << t.text();
+    EXPECT_EQ(t.line(2), ""); // where the smaller terminal had its letters
+    run.session->send_keys({"Escape"});
+    ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+    EXPECT_EQ(run.settings_after(), run.settings_before());
+}
+
+TEST_F(TerminalDisplay, HighContrastChangesColoursAndNothingElse)
+{
+    terminal_capture pc, high;
+    for (const char* scheme : {"pc", "high-contrast"}) {
+        terminal_run run(80, 25, talvo(), {{"BIGPRINT_COLOURS", scheme}});
+        terminal_capture t;
+        ASSERT_TRUE(run.shows(0, 0, usage_rows, t)) << scheme << "\n" << t.text();
+        (std::string(scheme) == "pc" ? pc : high) = t;
+    }
+    ASSERT_EQ(pc.cells.size(), high.cells.size());
+    size_t ink_cells = 0;
+    for (size_t i = 0; i < pc.cells.size(); ++i) {
+        EXPECT_EQ(pc.cells[i].character, high.cells[i].character) << i;
+        EXPECT_EQ(pc.cells[i].underline, high.cells[i].underline) << i;
+        if (pc.cells[i].character == U' ')
+            continue;
+        ++ink_cells;
+        EXPECT_EQ(pc.cells[i].foreground, 12) << i;  // light red on black: the PC's alert colour
+        EXPECT_NE(high.cells[i].foreground, 12) << i;
+        const double ratio = contrast_ratio(pc_colour_rgb(static_cast<uint8_t>(high.cells[i].foreground)),
+                                            pc_colour_rgb(static_cast<uint8_t>(std::max(0, high.cells[i].background))));
+        EXPECT_GE(ratio, 7.0) << i;
+    }
+    EXPECT_GT(ink_cells, 100u);
+}
+
+TEST_F(TerminalDisplay, KeysReachTheProgramAsTheBiosGivesThem)
+{
+    struct key_case {
+        const char* tmux_key;
+        uint16_t word;
+    };
+    const key_case keys[] = {
+        {"Escape", KEY_ESC}, {"Tab", KEY_TAB},       {"BTab", KEY_SHIFT_TAB}, {"Enter", KEY_ENTER},
+        {"Space", KEY_SPACE}, {"BSpace", KEY_BACKSPACE}, {"a", 0x1E61},      {"Z", 0x2C5A},
+        {"7", 0x0837},        {"F1", KEY_F1},         {"F2", 0x3C00},        {"F10", 0x4400},
+        {"Up", KEY_UP},       {"Down", KEY_DOWN},     {"Left", KEY_LEFT},    {"Right", KEY_RIGHT},
+        {"Home", KEY_HOME},   {"End", KEY_END},       {"PPage", KEY_PGUP},   {"NPage", KEY_PGDN},
+        {"M-x", 0x2D00},      {"M-a", 0x1E00},        {"Escape", KEY_ESC},   {"q", 0x1071},
+    };
+    const std::string dir = make_temp_dir("bigprint-keys");
+    const std::string out = dir + "/keys";
+    terminal_run run(80, 25, shell_quote(program_path("terminal_key_probe")), {{"KEY_PROBE_OUT", out}});
+    terminal_capture t;
+    // The probe draws nothing; wait until it holds the terminal.
+    ASSERT_TRUE(run.session->wait_until([&](const terminal_capture&) { return run.session->program_pid() > 0; }, t));
+    std::string expected;
+    size_t typed = 0;
+    for (const auto& k : keys) {
+        run.session->send_keys({k.tmux_key});
+        ++typed;
+        char word[8];
+        std::snprintf(word, sizeof word, "%04X\n", k.word);
+        expected += word;
+        // One key at a time, as a person types them.
+        run.session->wait_until(
+            [&](const terminal_capture&) {
+                const std::string got = slurp(out);
+                return static_cast<size_t>(std::count(got.begin(), got.end(), '\n')) >= typed;
+            },
+            t, std::chrono::seconds(5));
+    }
+    EXPECT_EQ(slurp(out), expected);
+    ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+    EXPECT_NE(t.text().find("status=0"), std::string::npos);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+} // namespace
