@@ -123,6 +123,43 @@ TEST_F(TerminalDisplay, ShowsTheScreenCentredAsTheHeadlessDisplayHasIt)
     }
 }
 
+TEST_F(TerminalDisplay, AFilesPagesReadAsOnThePcAndPgDnTurnsThem)
+{
+    const std::string dir = make_temp_dir("bigprint-pages");
+    {
+        std::ofstream out(dir + "/text.txt", std::ios::binary);
+        for (int i = 1; i <= 30; ++i)
+            out << "line " << i << "\n";
+    }
+    // The viewer reads a leading '/' as an option: the file is named from its directory.
+    const std::string cd = "cd " + shell_quote(dir) + " && ";
+    const run_result headless =
+        run_program("/bin/sh", {"-c", cd + talvo() + " -V0 text.txt"}, "PgDn Esc");
+    ASSERT_EQ(headless.status, 0) << headless.error_output;
+    ASSERT_GE(headless.dumps.size(), 2u);
+    const std::vector<std::string> first = read_large_lines(headless.dumps[0]);
+    const std::vector<std::string> second = read_large_lines(headless.dumps[1]);
+    ASSERT_EQ(first.size(), 6u);
+    EXPECT_EQ(first[0], "1:1"); // the status row: line and column of the top-left character
+    EXPECT_EQ(first[1], "line 1");
+    EXPECT_NE(second, first);
+
+    terminal_run run(80, 25, cd + talvo() + " -V0 text.txt");
+    terminal_capture t;
+    ASSERT_TRUE(run.shows(0, 0, first, t)) << t.text();
+    const auto shown = read_large_text(t.screen(0, 0, 80, 25));
+    const auto expected = read_large_text(headless.dumps[0]);
+    for (size_t r = 0; r < shown.size(); ++r)
+        EXPECT_EQ(shown[r].classes, expected[r].classes) << shown[r].text;
+    run.session->send_keys({"NPage"});
+    ASSERT_TRUE(run.shows(0, 0, second, t)) << t.text();
+    run.session->send_keys({"Escape"});
+    ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+    EXPECT_NE(t.text().find("status=0"), std::string::npos) << t.text();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 TEST_F(TerminalDisplay, EscLeavesTheClosingScreenWithThePromptBelowAndTheTerminalAsBefore)
 {
     terminal_run run(80, 27, talvo());
