@@ -167,12 +167,12 @@ TEST_F(TerminalDisplay, EscLeavesTheClosingScreenWithThePromptBelowAndTheTermina
     ASSERT_TRUE(run.shows(1, 0, usage_rows, t)) << t.text();
     run.session->send_keys({"Escape"});
     ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
-    // The letters stay; the shell writes on from text row 23, below them.
-    std::vector<std::string> rows = read_large_lines(t.screen(1, 0, 80, 23));
-    rows.resize(5);
-    EXPECT_EQ(rows, std::vector<std::string>(closing_rows.begin(), closing_rows.begin() + 5)) << t.text();
-    EXPECT_EQ(t.line(1 + 23).substr(0, 8), "status=0") << t.text();
-    EXPECT_EQ(t.line(1 + 24), "PROMPT$") << t.text();
+    // The letters stay whole; the shell writes on from the line below the
+    // cursor's text row 23, below them.
+    std::vector<std::string> rows = read_large_lines(t.screen(1, 0, 80, 24));
+    EXPECT_EQ(rows, closing_rows) << t.text();
+    EXPECT_EQ(t.line(1 + 24).substr(0, 8), "status=0") << t.text();
+    EXPECT_EQ(t.line(1 + 25), "PROMPT$") << t.text();
     EXPECT_EQ(run.settings_after(), run.settings_before());
     EXPECT_FALSE(run.settings_before().empty());
     EXPECT_EQ(run.session->tmux({"display-message", "-p", "#{cursor_flag} #{alternate_on}"}), "1 0\n");

@@ -406,9 +406,9 @@ private:
         redraw_all();
     }
 
-    // Puts the terminal back as the shell had it. at_cursor: the cursor
-    // stays where the emulated cursor stands (the closing screen's row 23);
-    // otherwise it goes to the terminal's bottom row.
+    // Puts the terminal back as the shell had it. at_cursor: the shell goes
+    // on from the line below the emulated cursor (the closing screen's row
+    // 23); otherwise from the terminal's bottom row.
     void leave(bool at_cursor)
     {
         if (!active_)
@@ -416,8 +416,12 @@ private:
         active_ = false;
         endwin();
         if (at_cursor && cursor_shown_) {
+            // As DOS's command interpreter starts a new line before its
+            // prompt, the shell goes on below the line of the cursor, so no
+            // row of the letters is written over.
             const std::string move = expand(tiparm(tigetstr("cup"), cursor_row_, cursor_column_));
             std::fputs(move.c_str(), tty_);
+            std::fputs("\r\n", tty_);
         }
         std::fflush(tty_);
         if (shell_modes_saved)
