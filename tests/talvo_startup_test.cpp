@@ -132,6 +132,27 @@ TEST(TalvoStart, UsedUpKeyScriptEndsWithStatus3AfterTheDump)
     EXPECT_NE(r.error_output.find("BIGPRINT_KEYS"), std::string::npos);
 }
 
+TEST(HeadlessDisplay, AKeyThatHasComeIsTakenWithoutAWait)
+{
+    // The beep of Up on the first line lasts 100 ms; Esc comes 50 ms after
+    // Up was taken, so it is in the buffer when the viewer reads it.
+    // An argument that starts with "/" is an option, as on DOS: the file is
+    // named with DOS's own separator.
+    const std::string dir = make_temp_dir("talvo-arrived");
+    std::ofstream(dir + "/a.txt") << "a\nb\n";
+    std::string file = dir + "/a.txt";
+    for (char& c : file)
+        c = c == '/' ? '\\' : c;
+    const run_result waited = run_program("talvo", {"-V0", file}, "Up wait:500 Esc");
+    const run_result arrived = run_program("talvo", {"-V0", file}, "Up wait:50 Esc");
+    ASSERT_EQ(waited.status, 0);
+    ASSERT_EQ(arrived.status, 0);
+    ASSERT_EQ(waited.dumps.size(), 3u);
+    ASSERT_EQ(arrived.dumps.size(), 2u);
+    EXPECT_EQ(arrived.dumps[1].get("event"), "exit");
+    EXPECT_EQ(arrived.dumps[1].get("beeps"), "1");
+}
+
 // The default block, patched in a copy of the program file.
 std::string patched_talvo(const std::string& digits)
 {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,10 +105,23 @@ void dos_files_reset()
     }
 }
 
+namespace {
+// DOS separates directories with "\": the host's name has "/" there.
+std::string host_name(const char* name)
+{
+    std::string path(name);
+    for (char& c : path) {
+        if (c == '\\')
+            c = '/';
+    }
+    return path;
+}
+} // namespace
+
 bool pc_dos_file_status(const char* name, pc_file_status* status)
 {
     struct stat st {};
-    if (stat(name, &st) != 0)
+    if (stat(host_name(name).c_str(), &st) != 0)
         return false;
     status->size = S_ISREG(st.st_mode) ? static_cast<pc_far_size>(st.st_size) : 0;
     status->regular = S_ISREG(st.st_mode);
@@ -122,7 +136,7 @@ int16_t pc_dos_open_text(const char* name)
             continue;
         // O_NONBLOCK: a name that turned into a FIFO since its status was read
         // must not hang the open; it is refused just below.
-        const int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        const int fd = open(host_name(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
             return -1;
         struct stat st {};

@@ -68,7 +68,12 @@ public:
 
     uint16_t wait_key() override
     {
-        dump("key");
+        // A key given a time of its own that has already come stands in the
+        // keyboard buffer: taking it is no wait, and no screen is written.
+        const bool arrived = !script_.empty() && script_.front().wait_ms != 0 &&
+                             last_taken_ns_ + script_.front().wait_ms * 1000000u <= machine_clock.now_ns;
+        if (!arrived)
+            dump("key");
         if (script_.empty()) {
             std::fprintf(stderr, "headless display: the program waits for a key and BIGPRINT_KEYS has no more\n");
             std::fflush(stderr);
