@@ -211,3 +211,22 @@ double contrast_ratio(uint32_t a, uint32_t b)
         std::swap(la, lb);
     return (la + 0.05) / (lb + 0.05);
 }
+
+uint8_t nearest_pc_colour(uint32_t rgb)
+{
+    uint8_t best = 0;
+    long best_distance = -1;
+    for (uint8_t i = 0; i < 16; ++i) {
+        const uint32_t p = pc_colour_rgb(i);
+        long d = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const long diff = long((rgb >> shift) & 0xFF) - long((p >> shift) & 0xFF);
+            d += diff * diff;
+        }
+        if (best_distance < 0 || d < best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    return best;
+}

@@ -25,6 +25,8 @@ extern colour_scheme active_colour_scheme;
 
 // The 16 PC colours by number: 0 black, 1 blue, ... 14 yellow, 15 white.
 uint32_t pc_colour_rgb(uint8_t colour);
+// The PC colour nearest to a colour (0xRRGGBB), by squared distance.
+uint8_t nearest_pc_colour(uint32_t rgb);
 const char* pc_colour_name(uint8_t colour);
 
 // BIGPRINT_COLOURS: pc | high-contrast | inverse | FG-on-BG (two of the 16

@@ -128,24 +128,6 @@ enum class colour_depth { none, ansi8, ansi16, direct };
 const short ansi_of_pc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-uint8_t nearest_pc_colour(uint32_t rgb)
-{
-    uint8_t best = 0;
-    long best_distance = -1;
-    for (uint8_t i = 0; i < 16; ++i) {
-        const uint32_t p = pc_colour_rgb(i);
-        long d = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const long diff = long((rgb >> shift) & 0xFF) - long((p >> shift) & 0xFF);
-            d += diff * diff;
-        }
-        if (best_distance < 0 || d < best_distance) {
-            best = i;
-            best_distance = d;
-        }
-    }
-    return best;
-}
 
 // --- Keys --------------------------------------------------------------------
 

@@ -115,24 +115,6 @@ std::string encode_utf8(char32_t c)
 // ANSI colour numbers 0-7 as PC colour numbers.
 const int pc_of_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int nearest_pc(uint32_t rgb)
-{
-    int best = 0;
-    long best_d = -1;
-    for (uint8_t i = 0; i < 16; ++i) {
-        const uint32_t p = pc_colour_rgb(i);
-        long d = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const long diff = long((rgb >> shift) & 0xFF) - long((p >> shift) & 0xFF);
-            d += diff * diff;
-        }
-        if (best_d < 0 || d < best_d) {
-            best = i;
-            best_d = d;
-        }
-    }
-    return best;
-}
 
 uint32_t rgb_of_256(int n)
 {
@@ -193,10 +175,10 @@ void apply_sgr(const std::string& params, pen& p)
             int colour = -1;
             if (v[i + 1] == 5 && i + 2 < v.size()) {
                 const int k = v[i + 2];
-                colour = k < 8 ? pc_of_ansi[k] : k < 16 ? pc_of_ansi[k - 8] + 8 : nearest_pc(rgb_of_256(k));
+                colour = k < 8 ? pc_of_ansi[k] : k < 16 ? pc_of_ansi[k - 8] + 8 : nearest_pc_colour(rgb_of_256(k));
                 i += 2;
             } else if (v[i + 1] == 2 && i + 4 < v.size()) {
-                colour = nearest_pc(uint32_t(v[i + 2] << 16 | v[i + 3] << 8 | v[i + 4]));
+                colour = nearest_pc_colour(uint32_t(v[i + 2] << 16 | v[i + 3] << 8 | v[i + 4]));
                 i += 4;
             }
             (n == 38 ? p.foreground : p.background) = colour;
