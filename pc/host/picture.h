@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display_state.h"
+
 struct rgb_picture {
     uint16_t width = 0, height = 0;
     std::vector<uint32_t> pixels; // 0xRRGGBB, row by row
@@ -17,6 +19,9 @@ struct rgb_picture {
 
 // The graphics mode in force as the adapter shows it; false in text modes.
 bool graphics_picture(rgb_picture& out);
+
+// A text mode through the adapter's character generator (text_picture.cpp).
+void text_picture(const screen_snapshot& s, rgb_picture& out);
 
 bool write_png(const std::string& path, const rgb_picture& p);
 bool read_png(const std::string& path, rgb_picture& out);

@@ -1,6 +1,7 @@
 #include "presenter.h"
 
 #include "terminal.h"
+#include "window.h"
 
 namespace {
 std::unique_ptr<presenter> active;
@@ -22,8 +23,8 @@ std::unique_ptr<presenter> make_presenter(const machine_settings& settings, std:
     case display_setting::terminal:
         return make_terminal_presenter(error);
     case display_setting::window:
-        break;
+        return make_window_presenter(error);
     }
-    error = "BIGPRINT_DISPLAY=window: this build has no window display; accepted values are terminal, headless";
+    error = "BIGPRINT_DISPLAY: unknown display";
     return nullptr;
 }
