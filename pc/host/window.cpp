@@ -74,6 +74,16 @@ public:
     {
         if (!read_scaling_setting(scaling_, error))
             return false;
+        const char* x_display = std::getenv("DISPLAY");
+        const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+        const char* driver_asked = std::getenv("SDL_VIDEODRIVER");
+        if ((x_display == nullptr || x_display[0] == '\0') && (wayland_display == nullptr || wayland_display[0] == '\0') &&
+            (driver_asked == nullptr || driver_asked[0] == '\0')) {
+            // Asking SDL would only have its libraries complain on the way.
+            error = "BIGPRINT_DISPLAY=window: there is no desktop to show a window on (neither DISPLAY nor "
+                    "WAYLAND_DISPLAY is set); use BIGPRINT_DISPLAY=terminal";
+            return false;
+        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = std::string("BIGPRINT_DISPLAY=window: cannot open a window: ") + SDL_GetError();
             return false;

@@ -1,0 +1,513 @@
+// The window display under a virtual X server (Xvfb) with a window manager
+// (openbox): screenshots of the window scaled back to the mode's own
+// resolution match the picture of the emulated display and read back into
+// the same text; resizing and fullscreen keep the picture whole and in the
+// monitor's 4:3 shape; closing the window ends the program at once. Skipped
+// when Xvfb, openbox or xdotool is missing.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "run_program.h"
+#include "tests/window_picture_reader.h"
+#include "window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool on_path(const std::string& tool)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= dirs.size();) {
+        const size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env, int keep_fd = -1,
+            const std::string& err_file = "/dev/null")
+{
+    std::vector<std::string> env_strings;
+    std::map<std::string, std::string> variables;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const size_t eq = entry.find('=');
+        if (eq != std::string::npos)
+            variables[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [k, v] : env)
+        variables[k] = v;
+    for (const auto& [k, v] : variables)
+        env_strings.push_back(k + "=" + v);
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env_strings)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null_fd = open("/dev/null", O_RDWR);
+        const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(null_fd, 0);
+        dup2(null_fd, 1);
+        dup2(err, 2);
+        for (int fd = 3; fd < 256; ++fd) {
+            if (fd != keep_fd)
+                close(fd);
+        }
+        setsid();
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits for a child; its exit status, -1 when it did not end in time.
+int wait_exit(pid_t pid, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+}
+
+void stop(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    if (wait_exit(pid, 2000ms) < 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return done();
+}
+
+// A virtual X server with a window manager, shared by the tests.
+class x_session {
+public:
+    bool start(std::string& why)
+    {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool"}) {
+            if (!on_path(tool)) {
+                why = std::string(tool) + " is not installed (tools/install-deps installs it)";
+                return false;
+            }
+        }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            why = "pipe failed";
+            return false;
+        }
+        server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                        {}, fds[1]);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            why = "Xvfb did not start";
+            return false;
+        }
+        name_ = ":" + number;
+        display_ = XOpenDisplay(name_.c_str());
+        // Windows come and go while the tests look for them: errors about
+        // windows gone are expected.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        if (display_ == nullptr) {
+            why = "cannot connect to Xvfb at " + name_;
+            return false;
+        }
+        wm_ = spawn({"openbox"}, {{"DISPLAY", name_}});
+        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        if (!eventually([&] { return window_property(DefaultRootWindow(display_), check) != 0; })) {
+            why = "openbox did not start";
+            return false;
+        }
+        return true;
+    }
+
+    void stop_all()
+    {
+        if (display_ != nullptr)
+            XCloseDisplay(display_);
+        display_ = nullptr;
+        stop(wm_);
+        stop(server_);
+    }
+
+    const std::string& name() const { return name_; }
+    Display* display() const { return display_; }
+
+    unsigned long window_property(Window w, Atom property)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        unsigned long value = 0;
+        if (XGetWindowProperty(display_, w, property, 0, 1, False, AnyPropertyType, &type, &format, &count, &after,
+                               &data) == Success &&
+            data != nullptr) {
+            if (count > 0)
+                value = format == 32 ? *reinterpret_cast<unsigned long*>(data) : 0;
+            XFree(data);
+        }
+        return value;
+    }
+
+    // The viewable window of a process (by _NET_WM_PID), 0 if none.
+    Window window_of(pid_t pid)
+    {
+        const Atom pid_atom = XInternAtom(display_, "_NET_WM_PID", False);
+        std::function<Window(Window)> search = [&](Window w) -> Window {
+            XWindowAttributes a;
+            if (window_property(w, pid_atom) == static_cast<unsigned long>(pid) && XGetWindowAttributes(display_, w, &a) &&
+                a.map_state == IsViewable)
+                return w;
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            Window found = 0;
+            if (XQueryTree(display_, w, &root, &parent, &children, &count)) {
+                for (unsigned i = 0; i < count && found == 0; ++i)
+                    found = search(children[i]);
+                if (children != nullptr)
+                    XFree(children);
+            }
+            return found;
+        };
+        return search(DefaultRootWindow(display_));
+    }
+
+    std::pair<int, int> size_of(Window w)
+    {
+        XWindowAttributes a;
+        XSync(display_, False);
+        if (!XGetWindowAttributes(display_, w, &a))
+            return {0, 0};
+        return {a.width, a.height};
+    }
+
+    // What the window shows, pixel by pixel.
+    rgb_picture screenshot(Window w)
+    {
+        rgb_picture p;
+        const auto [width, height] = size_of(w);
+        XImage* image = XGetImage(display_, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                  AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return p;
+        p.width = static_cast<uint16_t>(width);
+        p.height = static_cast<uint16_t>(height);
+        p.pixels.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                p.pixels[size_t(y) * size_t(width) + size_t(x)] = static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+        }
+        XDestroyImage(image);
+        return p;
+    }
+
+    // What a window manager sends when the user closes the window.
+    void close_window(Window w)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, w, False, NoEventMask, &e);
+        XFlush(display_);
+    }
+
+    void xdotool(const std::string& arguments)
+    {
+        const std::string command = "DISPLAY=" + name_ + " xdotool " + arguments + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+private:
+    pid_t server_ = -1;
+    pid_t wm_ = -1;
+    std::string name_;
+    Display* display_ = nullptr;
+};
+
+x_session* session = nullptr;
+std::string no_session;
+
+class WindowDisplay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        session = new x_session;
+        if (!session->start(no_session)) {
+            session->stop_all();
+            delete session;
+            session = nullptr;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        if (session != nullptr)
+            session->stop_all();
+        delete session;
+        session = nullptr;
+    }
+    void SetUp() override
+    {
+        if (session == nullptr)
+            GTEST_SKIP() << no_session;
+    }
+    void TearDown() override { stop(program_); }
+
+    // Starts a program on the window display and waits for its window.
+    void start(const std::string& program, const std::vector<std::string>& args,
+               const std::map<std::string, std::string>& env)
+    {
+        std::vector<std::string> argv{program_path(program)};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::map<std::string, std::string> variables = {{"DISPLAY", session->name()}, {"BIGPRINT_DISPLAY", "window"},
+                                                        {"SDL_AUDIODRIVER", "dummy"}};
+        for (const auto& [k, v] : env)
+            variables[k] = v;
+        err_file_ = make_temp_dir("bigprint-window") + "/stderr.log";
+        program_ = spawn(argv, variables, -1, err_file_);
+        ASSERT_TRUE(eventually([&] { return (window_ = session->window_of(program_)) != 0; }))
+            << "no window appeared; " << errors();
+        session->xdotool("windowactivate --sync " + std::to_string(window_));
+    }
+
+    // A key typed into the window, as the keyboard gives it.
+    void press(const std::string& key)
+    {
+        session->xdotool("windowactivate --sync " + std::to_string(window_) + " key " + key);
+    }
+
+    std::string errors()
+    {
+        std::ifstream in(err_file_);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // What the window shows once it stops changing.
+    rgb_picture settled_screenshot()
+    {
+        rgb_picture shot;
+        rgb_picture last;
+        eventually([&] {
+            shot = session->screenshot(window_);
+            const bool same = shot.pixels == last.pixels && !shot.pixels.empty();
+            last = shot;
+            return same;
+        });
+        return shot;
+    }
+
+    // Checks that the window shows the expected screen whole, in the 4:3
+    // area with nothing around it; where the window is at least as large
+    // as the mode, also that it shows the very pixels of the emulated
+    // display's picture and reads back into the same large text.
+    void expect_shows(const screen_dump& expected, const std::string& label)
+    {
+        rgb_picture want;
+        text_picture(snapshot_of(expected), want);
+        const rgb_picture shot = settled_screenshot();
+        const screen_area area = monitor_area(shot.width, shot.height);
+        ASSERT_GT(area.width, 0) << label;
+        EXPECT_NEAR(double(area.width) / area.height, 4.0 / 3.0, 0.01) << label;
+
+        // Where the lit pixels are: within the area, and where the picture
+        // puts them.
+        int seen_box[4] = {shot.width, shot.height, -1, -1};
+        bool outside = false;
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                if (shot.pixels[size_t(y) * shot.width + size_t(x)] == 0)
+                    continue;
+                outside |= x < area.x || x >= area.x + area.width || y < area.y || y >= area.y + area.height;
+                seen_box[0] = std::min(seen_box[0], x);
+                seen_box[1] = std::min(seen_box[1], y);
+                seen_box[2] = std::max(seen_box[2], x);
+                seen_box[3] = std::max(seen_box[3], y);
+            }
+        }
+        EXPECT_FALSE(outside) << label << ": something shows outside the 4:3 area";
+        int want_box[4] = {want.width, want.height, -1, -1};
+        for (int y = 0; y < want.height; ++y) {
+            for (int x = 0; x < want.width; ++x) {
+                if (want.pixels[size_t(y) * want.width + size_t(x)] == 0)
+                    continue;
+                want_box[0] = std::min(want_box[0], x);
+                want_box[1] = std::min(want_box[1], y);
+                want_box[2] = std::max(want_box[2], x + 1);
+                want_box[3] = std::max(want_box[3], y + 1);
+            }
+        }
+        const double sx = double(area.width) / want.width;
+        const double sy = double(area.height) / want.height;
+        EXPECT_NEAR(seen_box[0], area.x + want_box[0] * sx, sx + 1) << label << ": left edge of the text";
+        EXPECT_NEAR(seen_box[1], area.y + want_box[1] * sy, sy + 1) << label << ": top edge";
+        EXPECT_NEAR(seen_box[2], area.x + want_box[2] * sx - 1, sx + 1) << label << ": right edge";
+        EXPECT_NEAR(seen_box[3], area.y + want_box[3] * sy - 1, sy + 1) << label << ": bottom edge";
+        if (area.width < want.width || area.height < want.height)
+            return; // smaller than the mode: pixels are dropped, as on any scaled screen
+
+        // The middle of each of the mode's pixels on the screen.
+        rgb_picture back;
+        back.width = want.width;
+        back.height = want.height;
+        back.pixels.resize(want.pixels.size());
+        for (int y = 0; y < want.height; ++y) {
+            for (int x = 0; x < want.width; ++x) {
+                const int px = area.x + static_cast<int>((x * 2 + 1) * int64_t{area.width} / (2 * want.width));
+                const int py = area.y + static_cast<int>((y * 2 + 1) * int64_t{area.height} / (2 * want.height));
+                back.pixels[size_t(y) * want.width + size_t(x)] = shot.pixels[size_t(py) * shot.width + size_t(px)];
+            }
+        }
+        size_t differ = 0;
+        for (size_t i = 0; i < want.pixels.size(); ++i)
+            differ += want.pixels[i] != back.pixels[i];
+        EXPECT_EQ(differ, 0u) << label << ": pixels differ from the emulated display's picture";
+        const screen_dump read = read_text_picture(back, expected.get("adapter"), expected.columns, expected.rows);
+        EXPECT_EQ(read_large_lines(read), read_large_lines(expected)) << label;
+    }
+
+    pid_t program_ = -1;
+    Window window_ = 0;
+    std::string err_file_;
+};
+
+TEST_F(WindowDisplay, ZoomLevelZeroOfEachAdapterReadsBackFromTheScreenshot)
+{
+    for (const char* adapter : {"mda", "hercules", "cga", "ega", "ega_mono"}) {
+        const run_result headless = run_program("talvo", {}, "Esc", {{"BIGPRINT_ADAPTER", adapter}});
+        ASSERT_GE(headless.dumps.size(), 1u) << adapter;
+        ASSERT_EQ(headless.dumps[0].get("event"), "key");
+        start("talvo", {}, {{"BIGPRINT_ADAPTER", adapter}});
+        expect_shows(headless.dumps[0], adapter);
+        // Esc (or the keys that end the run) reach the program.
+        press("Escape");
+        EXPECT_EQ(wait_exit(program_, 3000ms), 0) << adapter << ": " << errors();
+        program_ = -1;
+    }
+}
+
+TEST_F(WindowDisplay, ResizeAndFullscreenKeepThePictureWholeAndInProportion)
+{
+    const run_result headless = run_program("talvo", {}, "Esc", {{"BIGPRINT_ADAPTER", "hercules"}});
+    ASSERT_GE(headless.dumps.size(), 1u);
+    start("talvo", {}, {{"BIGPRINT_ADAPTER", "hercules"}});
+    expect_shows(headless.dumps[0], "first size");
+    const std::string id = std::to_string(window_);
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{800, 1000}, {1200, 700}, {400, 500}, {730, 547}}) {
+        session->xdotool("windowsize --sync " + id + " " + std::to_string(w) + " " + std::to_string(h));
+        ASSERT_TRUE(eventually([&] { return session->size_of(window_) == std::make_pair(w, h); }));
+        expect_shows(headless.dumps[0], std::to_string(w) + "x" + std::to_string(h));
+    }
+    // F11 is the window's own key: the screen waiting for a key stays.
+    press("F11");
+    ASSERT_TRUE(eventually([&] { return session->size_of(window_) == std::make_pair(1280, 1024); }))
+        << "fullscreen did not fill the screen";
+    expect_shows(headless.dumps[0], "fullscreen");
+    press("F11");
+    ASSERT_TRUE(eventually([&] { return session->size_of(window_) == std::make_pair(730, 547); }))
+        << "leaving fullscreen did not bring back the window's size";
+    expect_shows(headless.dumps[0], "after fullscreen");
+    EXPECT_EQ(wait_exit(program_, 100ms), -1) << "the program took F11 as a key";
+}
+
+TEST_F(WindowDisplay, ClosingTheWindowEndsTheProgramAtOnceLikeCtrlC)
+{
+    start("talvo", {}, {});
+    session->close_window(window_);
+    EXPECT_EQ(wait_exit(program_, 2000ms), 130) << errors();
+    program_ = -1;
+}
+
+TEST_F(WindowDisplay, SmoothScalingBlendsNeighbouringPixelsAndCrispKeepsThePalette)
+{
+    for (const char* scaling : {"crisp", "smooth"}) {
+        start("talvo", {}, {{"BIGPRINT_SCALING", scaling}, {"BIGPRINT_ADAPTER", "cga"}});
+        const rgb_picture shot = settled_screenshot();
+        std::set<uint32_t> colours(shot.pixels.begin(), shot.pixels.end());
+        if (std::string(scaling) == "crisp")
+            EXPECT_EQ(colours, (std::set<uint32_t>{0x000000, 0xFF5555})) << scaling;
+        else
+            EXPECT_GT(colours.size(), 2u) << scaling;
+        stop(program_);
+        program_ = -1;
+    }
+}
+
+// Without a desktop, and with a bad scaling, the program says so in one
+// line and ends with status 2.
+TEST(WindowDisplaySettings, NoDesktopOrABadScalingIsAOneLineError)
+{
+    struct error_case {
+        std::map<std::string, std::string> env;
+        const char* says;
+    };
+    const error_case cases[] = {
+        {{{"BIGPRINT_DISPLAY", "window"}}, "BIGPRINT_DISPLAY=window"},
+        {{{"BIGPRINT_DISPLAY", "window"}, {"SDL_VIDEODRIVER", "offscreen"}}, "no desktop"},
+        {{{"BIGPRINT_DISPLAY", "window"}, {"BIGPRINT_SCALING", "blurry"}}, "BIGPRINT_SCALING=blurry: accepted values are crisp, smooth"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run_program("talvo", {}, "", c.env);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.error_output.find(c.says), std::string::npos) << r.error_output;
+        EXPECT_EQ(std::count(r.error_output.begin(), r.error_output.end(), '\n'), 1) << r.error_output;
+        EXPECT_TRUE(r.dumps.empty());
+    }
+}
+
+} // namespace
