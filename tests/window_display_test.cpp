@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "run_program.h"
+#include "tests/talvo_files.h"
 #include "tests/window_picture_reader.h"
 #include "window.h"
 
@@ -358,8 +359,10 @@ protected:
     // display's picture and reads back into the same large text.
     void expect_shows(const screen_dump& expected, const std::string& label)
     {
-        rgb_picture want;
-        text_picture(snapshot_of(expected), want);
+        rgb_picture want = expected.picture;
+        if (!expected.graphics)
+            text_picture(snapshot_of(expected), want);
+        ASSERT_GT(want.width, 0) << label;
         const rgb_picture shot = settled_screenshot();
         const screen_area area = monitor_area(shot.width, shot.height);
         ASSERT_GT(area.width, 0) << label;
@@ -417,8 +420,13 @@ protected:
         for (size_t i = 0; i < want.pixels.size(); ++i)
             differ += want.pixels[i] != back.pixels[i];
         EXPECT_EQ(differ, 0u) << label << ": pixels differ from the emulated display's picture";
-        const screen_dump read = read_text_picture(back, expected.get("adapter"), expected.columns, expected.rows);
+        screen_dump read = expected;
+        if (expected.graphics)
+            read.picture = back;
+        else
+            read = read_text_picture(back, expected.get("adapter"), expected.columns, expected.rows);
         EXPECT_EQ(read_large_lines(read), read_large_lines(expected)) << label;
+        EXPECT_FALSE(read_large_lines(expected).empty()) << label;
     }
 
     pid_t program_ = -1;
@@ -426,17 +434,29 @@ protected:
     std::string err_file_;
 };
 
-TEST_F(WindowDisplay, ZoomLevelZeroOfEachAdapterReadsBackFromTheScreenshot)
+// A page of the viewer at zoom level 0 on every adapter, and at a graphics
+// level on every adapter that has graphics.
+TEST_F(WindowDisplay, ThePageOfEachAdapterAndLevelReadsBackFromTheScreenshot)
 {
-    for (const char* adapter : {"mda", "hercules", "cga", "ega", "ega_mono"}) {
-        const run_result headless = run_program("talvo", {}, "Esc", {{"BIGPRINT_ADAPTER", adapter}});
-        ASSERT_GE(headless.dumps.size(), 1u) << adapter;
-        ASSERT_EQ(headless.dumps[0].get("event"), "key");
-        start("talvo", {}, {{"BIGPRINT_ADAPTER", adapter}});
-        expect_shows(headless.dumps[0], adapter);
-        // Esc (or the keys that end the run) reach the program.
+    const std::string file = make_file("Large print\nfor the\nreader.\nLine 4\nLine 5\nLine 6\nLine 7\n");
+    struct level_case {
+        const char* adapter;
+        const char* level;
+    };
+    const level_case cases[] = {
+        {"mda", "-V0"}, {"hercules", "-V0"}, {"cga", "-V0"}, {"ega", "-V0"}, {"ega_mono", "-V0"},
+        {"hercules", "-V1"}, {"cga", "-V2"}, {"ega", "-V2"}, {"ega_mono", "-V3"},
+    };
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.adapter) + " " + c.level;
+        const run_result headless = run_program("talvo", {c.level, file}, "Esc", {{"BIGPRINT_ADAPTER", c.adapter}});
+        ASSERT_GE(headless.dumps.size(), 1u) << label;
+        ASSERT_EQ(headless.dumps[0].get("event"), "key") << label;
+        EXPECT_EQ(headless.dumps[0].graphics, std::string(c.level) != "-V0") << label;
+        start("talvo", {c.level, file}, {{"BIGPRINT_ADAPTER", c.adapter}});
+        expect_shows(headless.dumps[0], label);
         press("Escape");
-        EXPECT_EQ(wait_exit(program_, 3000ms), 0) << adapter << ": " << errors();
+        EXPECT_EQ(wait_exit(program_, 3000ms), 0) << label << ": " << errors();
         program_ = -1;
     }
 }

@@ -9,10 +9,11 @@ void display_picture(rgb_picture& out, bool& mono)
     const screen_snapshot s = take_snapshot();
     mono = adapter_is_mono(machine.adapter);
     if (s.graphics) {
-        // Until the graphics modes can be drawn: a dark screen of the mode's size.
-        out.width = 640;
-        out.height = mono ? 350 : 200;
-        out.pixels.assign(size_t{out.width} * out.height, rgbi_colour(0));
+        if (!graphics_picture(out)) {
+            out.width = 640;
+            out.height = mono ? 350 : 200;
+            out.pixels.assign(size_t{out.width} * out.height, rgbi_colour(0));
+        }
     } else {
         text_picture(s, out);
     }
