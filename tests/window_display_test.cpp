@@ -233,21 +233,31 @@ public:
         return {a.width, a.height};
     }
 
-    // What the window shows, pixel by pixel.
+    // What the window shows, pixel by pixel, read off the screen; empty
+    // unless the whole window is on the screen.
     rgb_picture screenshot(Window w)
     {
         rgb_picture p;
         const auto [width, height] = size_of(w);
-        XImage* image = XGetImage(display_, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+        const Window root = DefaultRootWindow(display_);
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        if (width <= 0 || height <= 0 || !XTranslateCoordinates(display_, w, root, 0, 0, &x, &y, &child))
+            return p;
+        if (x < 0 || y < 0 || x + width > DisplayWidth(display_, 0) || y + height > DisplayHeight(display_, 0))
+            return p;
+        XImage* image = XGetImage(display_, root, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
                                   AllPlanes, ZPixmap);
         if (image == nullptr)
             return p;
         p.width = static_cast<uint16_t>(width);
         p.height = static_cast<uint16_t>(height);
         p.pixels.resize(size_t(width) * size_t(height));
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x)
-                p.pixels[size_t(y) * size_t(width) + size_t(x)] = static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column)
+                p.pixels[size_t(row) * size_t(width) + size_t(column)] =
+                    static_cast<uint32_t>(XGetPixel(image, column, row) & 0xFFFFFF);
         }
         XDestroyImage(image);
         return p;
@@ -267,10 +277,17 @@ public:
         XFlush(display_);
     }
 
+    // Runs xdotool, again a few times if the window manager is not ready.
     void xdotool(const std::string& arguments)
     {
         const std::string command = "DISPLAY=" + name_ + " xdotool " + arguments + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        int status = -1;
+        for (int attempt = 0; attempt < 5 && status != 0; ++attempt) {
+            if (attempt > 0)
+                std::this_thread::sleep_for(200ms);
+            status = std::system(command.c_str());
+        }
+        ASSERT_EQ(status, 0) << command;
     }
 
 private:
@@ -320,9 +337,12 @@ protected:
             variables[k] = v;
         err_file_ = make_temp_dir("bigprint-window") + "/stderr.log";
         program_ = spawn(argv, variables, -1, err_file_);
-        ASSERT_TRUE(eventually([&] { return (window_ = session->window_of(program_)) != 0; }))
+        ASSERT_TRUE(eventually([&] { return (window_ = session->window_of(program_)) != 0; }, 10000ms))
             << "no window appeared; " << errors();
-        session->xdotool("windowactivate --sync " + std::to_string(window_));
+        // Wholly on the screen, where the screenshots can see all of it.
+        session->xdotool("windowmove " + std::to_string(window_) + " 0 0");
+        ASSERT_TRUE(eventually([&] { return !session->screenshot(window_).pixels.empty(); }))
+            << "the window cannot be seen; " << errors();
     }
 
     // A key typed into the window, as the keyboard gives it.
@@ -339,14 +359,18 @@ protected:
         return text.str();
     }
 
-    // What the window shows once it stops changing.
+    // What the window shows once it has drawn and stops changing.
     rgb_picture settled_screenshot()
     {
         rgb_picture shot;
         rgb_picture last;
         eventually([&] {
+            std::this_thread::sleep_for(100ms);
             shot = session->screenshot(window_);
-            const bool same = shot.pixels == last.pixels && !shot.pixels.empty();
+            // Every screen of these tests shows something: a dark window
+            // has not drawn yet.
+            const bool drawn = std::any_of(shot.pixels.begin(), shot.pixels.end(), [](uint32_t px) { return px != 0; });
+            const bool same = drawn && shot.pixels == last.pixels;
             last = shot;
             return same;
         });
@@ -469,7 +493,8 @@ TEST_F(WindowDisplay, ResizeAndFullscreenKeepThePictureWholeAndInProportion)
     expect_shows(headless.dumps[0], "first size");
     const std::string id = std::to_string(window_);
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{800, 1000}, {1200, 700}, {400, 500}, {730, 547}}) {
-        session->xdotool("windowsize --sync " + id + " " + std::to_string(w) + " " + std::to_string(h));
+        session->xdotool("windowsize --sync " + id + " " + std::to_string(w) + " " + std::to_string(h) + " windowmove " +
+                         id + " 0 0");
         ASSERT_TRUE(eventually([&] { return session->size_of(window_) == std::make_pair(w, h); }));
         expect_shows(headless.dumps[0], std::to_string(w) + "x" + std::to_string(h));
     }

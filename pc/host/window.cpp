@@ -107,7 +107,8 @@ public:
             }
         }
         window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, SDL_WINDOW_RESIZABLE);
+                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+        // Shown once the renderer is made: SDL may make the window anew for it.
         if (window_ != nullptr)
             renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (renderer_ == nullptr) {
@@ -115,6 +116,7 @@ public:
             close();
             return false;
         }
+        SDL_ShowWindow(window_);
         SDL_StartTextInput();
         return true;
     }
