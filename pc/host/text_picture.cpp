@@ -41,9 +41,9 @@ text_cell_shape text_cell_shape_of(const screen_snapshot& s)
     return shape;
 }
 
-cell_colours cell_colours_of(uint8_t attribute, bool mono)
+text_cell_colours cell_colours_of(uint8_t attribute, bool mono)
 {
-    cell_colours c;
+    text_cell_colours c;
     const uint8_t fg = attribute & 0x07;
     const uint8_t bg = static_cast<uint8_t>((attribute & ATTRIBUTE_BACKGROUND) >> 4);
     if (!mono) {
@@ -78,7 +78,7 @@ void text_picture(const screen_snapshot& s, rgb_picture& out)
         for (uint16_t column = 0; column < s.columns; ++column) {
             const uint16_t cell = s.cells[size_t{row} * s.columns + column];
             const uint8_t code = static_cast<uint8_t>(cell & 0xFF);
-            const cell_colours colours = cell_colours_of(static_cast<uint8_t>(cell >> 8), shape.mono);
+            const text_cell_colours colours = cell_colours_of(static_cast<uint8_t>(cell >> 8), shape.mono);
             const uint32_t ink = rgbi_colour(colours.foreground);
             const uint32_t paper = rgbi_colour(colours.background);
             const bool ninth = code >= NINTH_COLUMN_FIRST && code <= NINTH_COLUMN_LAST;

@@ -20,12 +20,12 @@ text_cell_shape text_cell_shape_of(const screen_snapshot& s);
 
 // Colours of one cell as RGBI indices, from its attribute (a monochrome
 // display's levels are 0 off, 7 normal and 15 bright).
-struct cell_colours {
+struct text_cell_colours {
     uint8_t foreground = 7; // index of lit pixels
     uint8_t background = 0; // index of the rest
     bool underline = false; // monochrome attribute 01h and 09h: a line under the cell
 };
-cell_colours cell_colours_of(uint8_t attribute, bool mono);
+text_cell_colours cell_colours_of(uint8_t attribute, bool mono);
 
 enum : uint8_t {
     MONO_UNDERLINE_ROW = 12, // scan line of the underline in a 14-line cell

@@ -1,5 +1,6 @@
 #include "window_picture.h"
 
+#include "colour_scheme.h"
 #include "display_state.h"
 #include "machine.h"
 #include "text_picture.h"
@@ -20,6 +21,26 @@ void display_picture(rgb_picture& out, bool& mono)
     apply_colour_scheme(out, mono);
 }
 
-void apply_colour_scheme(rgb_picture&, bool) {}
+void apply_colour_scheme(rgb_picture& p, bool mono)
+{
+    if (active_colour_scheme.kind == colour_scheme_kind::pc)
+        return;
+    // Each PC colour as the scheme shows letters of that colour on black;
+    // black as the scheme's ground.
+    uint32_t from[16];
+    uint32_t to[16];
+    for (uint8_t i = 0; i < 16; ++i) {
+        from[i] = rgbi_colour(i);
+        to[i] = i == 0 ? scheme_background(mono) : scheme_rgb(i, true, mono);
+    }
+    for (uint32_t& px : p.pixels) {
+        for (int i = 0; i < 16; ++i) {
+            if (px == from[i]) {
+                px = to[i];
+                break;
+            }
+        }
+    }
+}
 
-uint32_t scheme_background(bool) { return rgbi_colour(0); }
+uint32_t scheme_background(bool mono) { return scheme_rgb(0x07, false, mono); }
