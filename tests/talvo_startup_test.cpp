@@ -173,14 +173,35 @@ std::string patched_talvo(const std::string& digits)
 
 TEST(TalvoStart, PatchedDefaultBlockTakesEffect)
 {
-    // Zoom digit 7 is level 2, which no mode offers yet on this build, so the
-    // level settles at 0; a delay of 0800 passes the clamp untouched. Both
-    // are only observable through the screens, which stay those of level 0.
-    const std::string path = patched_talvo("27");
-    const run_result r = run_program(path, {}, "Esc");
-    EXPECT_EQ(r.status, 0);
-    ASSERT_EQ(r.dumps.size(), 2u);
-    EXPECT_EQ(lines_of(r.dumps[0]), usage_rows);
+    // A long file, so that an automatic page turn can be seen.
+    const std::string dir = make_temp_dir("talvo-parm");
+    {
+        std::ofstream text(dir + "/long.txt");
+        for (int i = 1; i <= 100; ++i)
+            text << i << "\n";
+    }
+    const std::string file = "long.txt";
+    struct block_case {
+        const char* digits;     // bytes 5 to 10 of the block
+        const char* first_mode; // the mode of the first page
+        const char* after_auto; // the status row after F7 and a key at 1000 ms
+    };
+    // As delivered: level 2 (mode 4 on the EGA), a page turn every 1500 ms,
+    // so the key at 1000 ms ends automatic paging before any turn.
+    for (const block_case c : {block_case{"221500", "4", "1:1"},
+                               // Level 7 is 2 again; 0800 turns a page at 800 ms first.
+                               block_case{"270800", "4", "12:1"},
+                               // Level 3 (mode 14); a delay below 500 is raised to 500.
+                               block_case{"230100", "14", "11:1"},
+                               // A blank zoom digit is level 0; no number in the delay digits: 500 ms.
+                               block_case{"2 xxxx", "3", "6:1"}}) {
+        const std::string path = c.digits == std::string("221500") ? program_path("talvo") : patched_talvo(c.digits);
+        const run_result r = run_program(path, {file}, "F7 wait:1000 Space Esc", {}, dir);
+        ASSERT_EQ(r.status, 0) << c.digits << r.error_output;
+        ASSERT_EQ(r.dumps.size(), 3u) << c.digits;
+        EXPECT_EQ(r.dumps[0].get("mode"), c.first_mode) << c.digits;
+        EXPECT_EQ(read_large_lines(r.dumps[1]).at(0), c.after_auto) << c.digits;
+    }
 }
 
 } // namespace
