@@ -262,15 +262,89 @@ TEST_F(TerminalDisplay, CtrlZSuspendsWithTheShellsSettingsAndResumingRedraws)
     std::filesystem::remove_all(dir, ec);
 }
 
-TEST_F(TerminalDisplay, ASmallTerminalShowsWhatItNeedsAndAResizeRedraws)
+// The block symbols a picture is drawn with: half blocks, quadrants, sextants.
+bool is_picture_symbol(char32_t c)
 {
-    terminal_run run(70, 20, talvo());
+    return (c >= U'\u2580' && c <= U'\u259F') || (c >= U'\U0001FB00' && c <= U'\U0001FB3B');
+}
+
+// Where a picture stands: the cells in colours of their own (the border
+// round it keeps the terminal's), and how many of them are symbols.
+struct picture_area {
+    int top = -1, left = -1, rows = 0, columns = 0;
+    size_t symbols = 0;
+};
+
+picture_area find_picture(const terminal_capture& t)
+{
+    picture_area a;
+    int bottom = -1, right = -1;
+    for (int r = 0; r < t.rows; ++r) {
+        for (int c = 0; c < t.columns; ++c) {
+            const captured_cell& cell = t.at(r, c);
+            if (is_picture_symbol(cell.character))
+                ++a.symbols;
+            if (cell.background < 0 && !is_picture_symbol(cell.character))
+                continue;
+            a.top = a.top < 0 ? r : std::min(a.top, r);
+            a.left = a.left < 0 ? c : std::min(a.left, c);
+            bottom = std::max(bottom, r);
+            right = std::max(right, c);
+        }
+    }
+    if (a.top >= 0) {
+        a.rows = bottom - a.top + 1;
+        a.columns = right - a.left + 1;
+    }
+    return a;
+}
+
+TEST_F(TerminalDisplay, GraphicsLevelsShowAsPicturesOfSymbolsInTheMonitorsShape)
+{
+    const std::string dir = make_temp_dir("bigprint-picture");
+    {
+        std::ofstream out(dir + "/text.txt", std::ios::binary);
+        for (int i = 1; i <= 30; ++i)
+            out << "line " << i << " of the file\n";
+    }
+    const std::string cd = "cd " + shell_quote(dir) + " && ";
+    for (const char* adapter : {"ega", "cga", "hercules"}) {
+        SCOPED_TRACE(adapter);
+        // 100x40: the largest 4:3 picture of cells twice as tall as wide is 99x37.
+        terminal_run run(100, 40, cd + talvo() + " -V3 text.txt", {{"BIGPRINT_ADAPTER", adapter}});
+        terminal_capture t;
+        ASSERT_TRUE(run.session->wait_until([](const terminal_capture& now) { return find_picture(now).symbols > 100; },
+                                            t))
+            << t.text();
+        EXPECT_EQ(t.text().find("graphics screen"), std::string::npos) << t.text();
+        const picture_area a = find_picture(t);
+        EXPECT_EQ(a.rows, 37) << t.text();
+        EXPECT_EQ(a.columns, 99) << t.text();
+        EXPECT_EQ(a.top, 1);
+        EXPECT_EQ(a.left, 0);
+        run.session->send_keys({"Escape"});
+        ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+        EXPECT_NE(t.text().find("status=0"), std::string::npos) << t.text();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+TEST_F(TerminalDisplay, ASmallTerminalShowsTheScreenAsAPictureAndAResizeRedraws)
+{
+    terminal_run run(60, 20, talvo());
     terminal_capture t;
-    ASSERT_TRUE(run.prints("at least 80x25", t)) << t.text();
-    EXPECT_NE(t.text().find("(now 70x20)"), std::string::npos) << t.text();
+    ASSERT_TRUE(run.session->wait_until([](const terminal_capture& now) { return find_picture(now).symbols > 50; }, t))
+        << t.text();
+    EXPECT_EQ(t.text().find("at least"), std::string::npos) << t.text();
+    // The whole 4:3 screen, 53x20 cells, centred.
+    const picture_area a = find_picture(t);
+    EXPECT_EQ(a.rows, 20) << t.text();
+    EXPECT_EQ(a.columns, 53) << t.text();
+    EXPECT_EQ(a.top, 0);
+    EXPECT_EQ(a.left, 3);
     run.session->resize(90, 30);
     ASSERT_TRUE(run.shows(2, 5, usage_rows, t)) << t.text();
-    EXPECT_EQ(t.text().find("at least"), std::string::npos) << t.text();
     run.session->resize(100, 41);
     ASSERT_TRUE(run.shows(8, 10, usage_rows, t)) << t.text();
     EXPECT_EQ(t.line(2), ""); // where the smaller terminal had its letters

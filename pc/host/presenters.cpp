@@ -1,6 +1,7 @@
 #include "presenter.h"
 
 #include "terminal.h"
+#include "terminal_picture.h"
 #include "window.h"
 
 namespace {
@@ -21,6 +22,7 @@ std::unique_ptr<presenter> make_presenter(const machine_settings& settings, std:
     case display_setting::headless:
         return make_headless_presenter(error);
     case display_setting::terminal:
+        install_terminal_picture();
         return make_terminal_presenter(error);
     case display_setting::window:
         return make_window_presenter(error);

@@ -489,25 +489,19 @@ private:
         frame.assign(size_t(rows) * size_t(columns), blank);
         cursor_shown_ = false;
         const screen_snapshot s = take_snapshot();
-        if (s.graphics) {
-            terminal_picture_cells picture;
-            if (s.enabled && terminal_picture != nullptr &&
-                terminal_picture(static_cast<uint16_t>(columns), static_cast<uint16_t>(rows), picture) &&
-                picture.columns <= columns && picture.rows <= rows &&
-                picture.cells.size() == size_t{picture.columns} * picture.rows) {
-                const int top = (rows - picture.rows) / 2, left = (columns - picture.columns) / 2;
-                for (int r = 0; r < picture.rows; ++r) {
-                    for (int c = 0; c < picture.columns; ++c)
-                        frame[size_t(top + r) * size_t(columns) + size_t(left + c)] =
-                            picture.cells[size_t(r) * picture.columns + size_t(c)];
-                }
+        const bool too_small = columns < s.columns || rows < s.rows;
+        // Graphics modes, and text screens larger than the terminal, as a
+        // picture when a painter is set.
+        if (s.graphics || (too_small && !finishing_)) {
+            if (show_picture(frame, s))
                 return;
-            }
+        }
+        if (s.graphics) {
             notice(frame, {"The program shows a", "graphics screen,", "which this terminal", "cannot show.",
                            "F2 changes the size", "of the print."});
             return;
         }
-        if ((columns < s.columns || rows < s.rows) && !finishing_) {
+        if (too_small && !finishing_) {
             const std::string need = "at least " + std::to_string(s.columns) + "x" + std::to_string(s.rows);
             const std::string now = "(now " + std::to_string(columns) + "x" + std::to_string(rows) + ")";
             notice(frame, {"Make the terminal", need, now});
@@ -536,6 +530,26 @@ private:
             cursor_row_ = top + s.cursor_row;
             cursor_column_ = left + s.cursor_column;
         }
+    }
+
+    // The display as a picture of symbol cells, centred; false while no
+    // painter is set or it cannot paint.
+    static bool show_picture(std::vector<terminal_cell>& frame, const screen_snapshot& s)
+    {
+        const int rows = LINES, columns = COLS;
+        terminal_picture_cells picture;
+        if (!s.enabled || terminal_picture == nullptr ||
+            !terminal_picture(static_cast<uint16_t>(columns), static_cast<uint16_t>(rows), picture) ||
+            picture.columns > columns || picture.rows > rows ||
+            picture.cells.size() != size_t{picture.columns} * picture.rows)
+            return false;
+        const int top = (rows - picture.rows) / 2, left = (columns - picture.columns) / 2;
+        for (int r = 0; r < picture.rows; ++r) {
+            for (int c = 0; c < picture.columns; ++c)
+                frame[size_t(top + r) * size_t(columns) + size_t(left + c)] =
+                    picture.cells[size_t(r) * picture.columns + size_t(c)];
+        }
+        return true;
     }
 
     // A few short lines in the terminal's own colours, in the middle.

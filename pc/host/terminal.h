@@ -28,8 +28,9 @@ struct terminal_picture_cells {
     std::vector<terminal_cell> cells; // row by row
 };
 
-// Graphics modes: a painter fills out with the picture of the display in
-// force, at most max_columns by max_rows cells; the presenter centres it.
+// Graphics modes, and text screens larger than the terminal: a painter fills
+// out with the picture of the display in force, at most max_columns by
+// max_rows cells; the presenter centres it.
 // While no painter is set, or it returns false, a notice stands in for it.
 using terminal_picture_painter = bool (*)(uint16_t max_columns, uint16_t max_rows, terminal_picture_cells& out);
 extern terminal_picture_painter terminal_picture;
