@@ -353,6 +353,84 @@ TEST_F(TerminalDisplay, ASmallTerminalShowsTheScreenAsAPictureAndAResizeRedraws)
     EXPECT_EQ(run.settings_after(), run.settings_before());
 }
 
+// A screen enlarged by a whole factor read back at its own size: each block
+// of factor x factor cells becomes one cell, its upper and lower halves
+// taken from the colours seen in the block's top and bottom rows.
+terminal_capture shrink(const terminal_capture& t, int top, int left, int factor, uint16_t columns, uint16_t rows)
+{
+    auto seen = [](const captured_cell& c, bool upper) {
+        if (c.character == U' ')
+            return c.background;
+        if (c.character == U'\u2580')
+            return upper ? c.foreground : c.background;
+        if (c.character == U'\u2584')
+            return upper ? c.background : c.foreground;
+        return c.foreground;
+    };
+    terminal_capture out;
+    out.columns = columns;
+    out.rows = rows;
+    out.cells.resize(size_t{columns} * rows);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const captured_cell& first = t.at(top + r * factor, left + c * factor);
+            captured_cell& cell = out.cells[size_t(r) * columns + size_t(c)];
+            const bool block = first.character == U' ' || (first.character >= U'\u2580' && first.character <= U'\u259F');
+            if (!block) {
+                cell = first;
+                continue;
+            }
+            const int upper = seen(first, true);
+            const int lower = seen(t.at(top + r * factor + factor - 1, left + c * factor), false);
+            // The ground is black on these screens.
+            cell.background = 0;
+            if (upper == 0 && lower == 0) {
+                cell = first; // a blank keeps its letters' colour
+            } else if (upper == lower) {
+                cell.character = U'\u2588';
+                cell.foreground = upper;
+            } else {
+                cell.character = upper != 0 ? (lower != 0 ? U'\u2588' : U'\u2580') : U'\u2584';
+                cell.foreground = upper != 0 ? upper : lower;
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(TerminalDisplay, ALargeTerminalShowsTheScreenEnlargedByAWholeFactor)
+{
+    struct size_case {
+        uint16_t columns, rows;
+        int factor, top, left;
+    };
+    const size_case cases[] = {{160, 50, 2, 0, 0}, {170, 52, 2, 1, 5}, {250, 80, 3, 2, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+        terminal_run run(c.columns, c.rows, talvo());
+        terminal_capture t;
+        ASSERT_TRUE(run.session->wait_until(
+            [&](const terminal_capture& now) {
+                return now.rows == c.rows &&
+                       read_large_lines(shrink(now, c.top, c.left, c.factor, 80, 25).screen(0, 0, 80, 25)) ==
+                           usage_rows;
+            },
+            t))
+            << t.text();
+        for (const auto& row : read_large_text(shrink(t, c.top, c.left, c.factor, 80, 25).screen(0, 0, 80, 25)))
+            EXPECT_EQ(row.ink(), colour_class::alert) << row.text;
+        // The cursor on the bottom row of the emulated cursor's block.
+        EXPECT_TRUE(run.session->wait_until(
+            [&](const terminal_capture& now) {
+                return now.cursor_row == c.top + c.factor - 1 && now.cursor_column == c.left;
+            },
+            t))
+            << t.cursor_row << "," << t.cursor_column;
+        run.session->send_keys({"Escape"});
+        ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+    }
+}
+
 TEST_F(TerminalDisplay, HighContrastChangesColoursAndNothingElse)
 {
     terminal_capture pc, high;

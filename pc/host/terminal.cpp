@@ -41,6 +41,7 @@ constexpr uint16_t ctrl_enter = 0x1C0A;
 #include "cp437.h"
 #include "display_state.h"
 #include "dos_console.h"
+#include "terminal_picture.h"
 
 extern "C" int tputs(const char* str, int affcnt, int (*putc)(int));
 
@@ -508,14 +509,18 @@ private:
             return;
         }
         const bool mono = adapter_is_mono(machine.adapter);
+        // A terminal at least twice the screen's size both ways shows it
+        // enlarged by the largest whole factor that fits.
+        const int factor = s.columns > 0 && s.rows > 0 ? std::max(1, std::min(columns / s.columns, rows / s.rows)) : 1;
         // Centred; when the program ends in a terminal too small for it, what
         // fits from the top left stays.
-        const int top = std::max(0, (rows - s.rows) / 2), left = std::max(0, (columns - s.columns) / 2);
+        const int top = std::max(0, (rows - s.rows * factor) / 2);
+        const int left = std::max(0, (columns - s.columns * factor) / 2);
         for (int r = 0; r < std::min<int>(s.rows, rows); ++r) {
             for (int c = 0; c < std::min<int>(s.columns, columns); ++c) {
                 const uint16_t cell = s.cells[size_t(r) * s.columns + size_t(c)];
                 const cell_colours look = scheme_colours(static_cast<uint8_t>(cell >> 8), mono);
-                terminal_cell& out = frame[size_t(top + r) * size_t(columns) + size_t(left + c)];
+                terminal_cell out;
                 out.plain = false;
                 out.character = s.enabled ? cp437_to_unicode[cell & 0xFF] : U' ';
                 out.foreground = pc_colour_rgb(s.enabled ? look.foreground : 0);
@@ -523,12 +528,17 @@ private:
                 out.underline = s.enabled && look.underline;
                 if (s.enabled && look.invisible)
                     out.character = U' ';
+                for (int i = 0; i < factor; ++i) {
+                    for (int j = 0; j < factor; ++j)
+                        frame[size_t(top + r * factor + i) * size_t(columns) + size_t(left + c * factor + j)] =
+                            enlarged_cell(out, factor, i, j);
+                }
             }
         }
         if (s.enabled && s.cursor_row < std::min<int>(s.rows, rows) && s.cursor_column < std::min<int>(s.columns, columns)) {
             cursor_shown_ = true;
-            cursor_row_ = top + s.cursor_row;
-            cursor_column_ = left + s.cursor_column;
+            cursor_row_ = top + s.cursor_row * factor + factor - 1;
+            cursor_column_ = left + s.cursor_column * factor;
         }
     }
 

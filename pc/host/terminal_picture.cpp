@@ -43,6 +43,51 @@ bool paint_display(uint16_t max_columns, uint16_t max_rows, terminal_picture_cel
 
 } // namespace
 
+namespace {
+
+// The block symbols by which of their quarters show the letters' colour:
+// bit 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+constexpr char32_t quarter_symbols[16] = {U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C',
+                                          U'\u259E', U'\u259B', U'\u2597', U'\u259A', U'\u2590', U'\u259C',
+                                          U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
+
+int quarters_of(char32_t c)
+{
+    for (int i = 0; i < 16; ++i) {
+        if (quarter_symbols[i] == c)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+terminal_cell enlarged_cell(const terminal_cell& cell, int factor, int row, int column)
+{
+    terminal_cell out = cell;
+    out.underline = cell.underline && row == factor - 1;
+    if (factor <= 1)
+        return out;
+    const int quarters = quarters_of(cell.character);
+    if (quarters < 0) {
+        const bool shade = cell.character == U'\u2591' || cell.character == U'\u2592' || cell.character == U'\u2593';
+        if (!shade && (row != (factor - 1) / 2 || column != (factor - 1) / 2))
+            out.character = U' ';
+        return out;
+    }
+    // The enlarged cell in half cells: 2 x factor across and down; each of
+    // this cell's quarters takes the colour of the original quarter it lies in.
+    int mask = 0;
+    for (int q = 0; q < 4; ++q) {
+        const int x = 2 * column + (q & 1), y = 2 * row + (q >> 1);
+        const int original = (x >= factor ? 1 : 0) | (y >= factor ? 2 : 0);
+        if (quarters & (1 << original))
+            mask |= 1 << q;
+    }
+    out.character = quarter_symbols[mask];
+    return out;
+}
+
 void install_terminal_picture() { terminal_picture = paint_display; }
 
 void terminal_picture_size(uint16_t max_columns, uint16_t max_rows, uint16_t& columns, uint16_t& rows)

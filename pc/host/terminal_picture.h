@@ -20,4 +20,11 @@ void terminal_picture_size(uint16_t max_columns, uint16_t max_rows, uint16_t& co
 bool paint_terminal_picture(const rgb_picture& picture, uint16_t columns, uint16_t rows,
                             terminal_picture_cells& out);
 
+// A text cell enlarged by a whole factor into factor x factor cells: the cell
+// at (row, column) of them. Half blocks and full blocks keep their shape
+// (each half drawn again with quadrant symbols), shades fill every cell, and
+// any other character stands in the middle on its ground; an underline runs
+// along the bottom row.
+terminal_cell enlarged_cell(const terminal_cell& cell, int factor, int row, int column);
+
 #endif
