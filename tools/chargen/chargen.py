@@ -159,10 +159,10 @@ def main():
     cells8 = build(8, [load("Uni2-VGA8.psf.gz"), load("default8x9.psf.gz")], load("FullCyrSlav-VGA8.psf.gz"))
     write_cpp(os.path.join(root, "pc", "host", "text_picture_font.cpp"),
               [("CHARGEN_8X14", 14, cells14), ("CHARGEN_8X8", 8, cells8)])
-    spec = os.path.join(HERE, "specimens")
-    os.makedirs(spec, exist_ok=True)
-    specimen(os.path.join(spec, "chargen_9x14.png"), cells14, 14, True)
-    specimen(os.path.join(spec, "chargen_8x8.png"), cells8, 8, False)
+    specimens_dir = os.path.join(HERE, "specimens")
+    os.makedirs(specimens_dir, exist_ok=True)
+    specimen(os.path.join(specimens_dir, "chargen_9x14.png"), cells14, 14, True)
+    specimen(os.path.join(specimens_dir, "chargen_8x8.png"), cells8, 8, False)
 
 
 if __name__ == "__main__":
