@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "terminal_picture.h"
 
@@ -104,3 +105,87 @@ TEST(TerminalPicture, EnlargedCellsKeepTheirShape)
 }
 
 } // namespace
+
+namespace {
+
+// A small picture: a white top half over a black bottom half.
+rgb_picture half_white(uint16_t width, uint16_t height)
+{
+    rgb_picture p;
+    p.width = width;
+    p.height = height;
+    p.pixels.assign(size_t{width} * height, 0x000000);
+    for (size_t i = 0; i < size_t{width} * (height / 2); ++i)
+        p.pixels[i] = 0xFFFFFF;
+    return p;
+}
+
+} // namespace
+
+TEST(TerminalPicture, SixelAndKittyGraphicsComeAsTheirEscapeSequences)
+{
+    struct image_case {
+        picture_pixels pixels;
+        std::string begins;
+        std::string ends;
+    };
+    const image_case cases[] = {
+        {picture_pixels::sixel, "\033P", "\033\\"},  // DCS ... q <sixels> ST
+        {picture_pixels::kitty, "\033_G", "\033\\"}, // APC G ... ST
+    };
+    const rgb_picture p = half_white(64, 40);
+    for (const auto& c : cases) {
+        std::string image;
+        ASSERT_TRUE(terminal_picture_image(p, 8, 3, 10, 20, c.pixels, image));
+        ASSERT_GT(image.size(), c.begins.size() + c.ends.size());
+        EXPECT_EQ(image.substr(0, c.begins.size()), c.begins);
+        EXPECT_EQ(image.substr(image.size() - c.ends.size()), c.ends);
+        if (c.pixels == picture_pixels::sixel) {
+            EXPECT_NE(image.find('q'), std::string::npos); // sixel data begins
+        }
+    }
+    std::string image;
+    EXPECT_FALSE(terminal_picture_image(p, 8, 3, 10, 20, picture_pixels::symbols, image));
+    EXPECT_FALSE(terminal_picture_image(rgb_picture{}, 8, 3, 10, 20, picture_pixels::sixel, image));
+}
+
+TEST(TerminalPicture, GraphicsOnlyWhereTheTerminalIsKnownToShowThem)
+{
+    struct detect_case {
+        std::vector<std::string> env;
+        picture_pixels want;
+    };
+    const detect_case cases[] = {
+        {{"TERM=xterm-256color"}, picture_pixels::symbols}, // xterm: sixels only when started so
+        {{"TERM=dumb"}, picture_pixels::symbols},
+        {{}, picture_pixels::symbols},
+        {{"TERM=tmux-256color", "TMUX=/tmp/tmux-0/default,1,0"}, picture_pixels::symbols},
+        {{"TERM=xterm-kitty", "TMUX=/tmp/tmux-0/default,1,0"}, picture_pixels::symbols}, // kitty, through tmux
+        {{"TERM=screen", "STY=1.pts-0"}, picture_pixels::symbols},
+        {{"TERM=xterm-kitty"}, picture_pixels::kitty},
+        {{"TERM=xterm-256color", "KITTY_WINDOW_ID=1"}, picture_pixels::kitty},
+        {{"TERM=mlterm"}, picture_pixels::sixel},
+        {{"TERM=foot"}, picture_pixels::sixel},
+        {{"TERM=xterm-256color", "BIGPRINT_PICTURES=sixel"}, picture_pixels::sixel},
+        {{"TERM=xterm-kitty", "BIGPRINT_PICTURES=symbols"}, picture_pixels::symbols},
+        {{"TERM=dumb", "BIGPRINT_PICTURES=kitty"}, picture_pixels::kitty},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> env = c.env;
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        picture_pixels got = picture_pixels::symbols;
+        std::string error;
+        EXPECT_TRUE(choose_picture_pixels(envp.data(), got, error)) << error;
+        EXPECT_EQ(got, c.want) << (c.env.empty() ? "(empty)" : c.env.front()) << " "
+                               << (c.env.size() > 1 ? c.env[1] : "");
+    }
+    std::string bad = "BIGPRINT_PICTURES=ascii";
+    char* envp[] = {bad.data(), nullptr};
+    picture_pixels got = picture_pixels::symbols;
+    std::string error;
+    EXPECT_FALSE(choose_picture_pixels(envp, got, error));
+    EXPECT_EQ(error, "BIGPRINT_PICTURES=ascii: accepted values are symbols, sixel, kitty");
+}

@@ -22,7 +22,8 @@ std::unique_ptr<presenter> make_presenter(const machine_settings& settings, std:
     case display_setting::headless:
         return make_headless_presenter(error);
     case display_setting::terminal:
-        install_terminal_picture();
+        if (!install_terminal_picture(error))
+            return nullptr;
         return make_terminal_presenter(error);
     case display_setting::window:
         return make_window_presenter(error);

@@ -223,6 +223,7 @@ public:
         set_escdelay(ESCAPE_DELAY_MS);
         no_flow_control();
         choose_colours();
+        follow_terminal_size();
         install_signal_handlers();
         return true;
     }
@@ -397,6 +398,8 @@ private:
         if (!active_)
             return;
         active_ = false;
+        if (!image_shown_.empty())
+            std::fputs(erase_image_.c_str(), tty_);
         endwin();
         if (at_cursor && cursor_shown_) {
             // As DOS's command interpreter starts a new line before its
@@ -469,8 +472,11 @@ private:
     void follow_terminal_size()
     {
         struct winsize size {};
-        if (ioctl(tty_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-            (size.ws_row != LINES || size.ws_col != COLS))
+        if (ioctl(tty_fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+            return;
+        set_terminal_cell_pixels(static_cast<uint16_t>(size.ws_xpixel / size.ws_col),
+                                 static_cast<uint16_t>(size.ws_ypixel / size.ws_row));
+        if (size.ws_row != LINES || size.ws_col != COLS)
             resize_term(size.ws_row, size.ws_col);
     }
 
@@ -489,6 +495,7 @@ private:
         blank.plain = true;
         frame.assign(size_t(rows) * size_t(columns), blank);
         cursor_shown_ = false;
+        image_.clear();
         const screen_snapshot s = take_snapshot();
         const bool too_small = columns < s.columns || rows < s.rows;
         // Graphics modes, and text screens larger than the terminal, as a
@@ -544,7 +551,7 @@ private:
 
     // The display as a picture of symbol cells, centred; false while no
     // painter is set or it cannot paint.
-    static bool show_picture(std::vector<terminal_cell>& frame, const screen_snapshot& s)
+    bool show_picture(std::vector<terminal_cell>& frame, const screen_snapshot& s)
     {
         const int rows = LINES, columns = COLS;
         terminal_picture_cells picture;
@@ -559,6 +566,11 @@ private:
                 frame[size_t(top + r) * size_t(columns) + size_t(left + c)] =
                     picture.cells[size_t(r) * picture.columns + size_t(c)];
         }
+        image_ = picture.image;
+        image_row_ = top;
+        image_column_ = left;
+        if (!picture.erase_image.empty())
+            erase_image_ = picture.erase_image;
         return true;
     }
 
@@ -584,6 +596,17 @@ private:
             return;
         compose(frame_);
         const int columns = COLS;
+        // A picture in graphics taken away or moved: the terminal is cleared,
+        // as the cells under it may not change.
+        const bool image_changed =
+            image_ != image_shown_ || image_row_ != image_shown_row_ || image_column_ != image_shown_column_;
+        if (image_changed && !image_shown_.empty()) {
+            std::fputs(erase_image_.c_str(), tty_);
+            if (image_.empty() || image_row_ != image_shown_row_ || image_column_ != image_shown_column_) {
+                shown_.clear();
+                clearok(curscr, TRUE);
+            }
+        }
         const bool all = shown_.size() != frame_.size();
         if (all)
             werase(stdscr);
@@ -601,6 +624,19 @@ private:
         }
         wnoutrefresh(stdscr);
         doupdate();
+        // The picture in graphics over its blank cells, after them; again
+        // when the terminal was drawn afresh.
+        if (!image_.empty() && (image_changed || all)) {
+            int row = 0, column = 0;
+            getyx(curscr, row, column);
+            std::fputs(expand(tiparm(tigetstr("cup"), image_row_, image_column_)).c_str(), tty_);
+            std::fwrite(image_.data(), 1, image_.size(), tty_);
+            std::fputs(expand(tiparm(tigetstr("cup"), row, column)).c_str(), tty_);
+            std::fflush(tty_);
+        }
+        image_shown_ = image_;
+        image_shown_row_ = image_row_;
+        image_shown_column_ = image_column_;
     }
 
     void put_cell(int row, int column, const terminal_cell& cell)
@@ -670,6 +706,13 @@ private:
     bool cursor_shown_ = false;               // the emulated cursor is on the screen
     int cursor_row_ = 0;                      // its terminal row
     int cursor_column_ = 0;                   // its terminal column
+    std::string image_;                       // sixel or kitty picture the terminal should show (empty: none)
+    int image_row_ = 0;                       // at this terminal row
+    int image_column_ = 0;                    // and column
+    std::string image_shown_;                 // the picture it shows
+    int image_shown_row_ = 0;                 // at this row
+    int image_shown_column_ = 0;              // and column
+    std::string erase_image_;                 // what takes such pictures away (kitty)
     std::deque<uint16_t> keys_;               // keys read, not yet taken
     steady::time_point last_update_{};        // when the terminal was last brought up to date
 };

@@ -26,6 +26,8 @@ struct terminal_picture_cells {
     uint16_t columns = 0;             // width in cells
     uint16_t rows = 0;                // height in cells
     std::vector<terminal_cell> cells; // row by row
+    std::string image;                // sixel or kitty graphics drawn over the cells from their top left; empty: none
+    std::string erase_image;          // what takes such a picture away again (kitty); empty: overwriting the cells does
 };
 
 // Graphics modes, and text screens larger than the terminal: a painter fills
