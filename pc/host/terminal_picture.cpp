@@ -46,7 +46,7 @@ void graphics_picture_size(uint16_t max_columns, uint16_t max_rows, uint16_t cel
         std::min<unsigned>(usable_rows, unsigned{max_columns} * cell_width * 3 / (4u * cell_height));
     rows = static_cast<uint16_t>(fit_rows);
     columns = static_cast<uint16_t>(
-        std::min<unsigned>(max_columns, (fit_rows * cell_height * 4 + cell_width * 3 / 2) / (3u * cell_width)));
+        std::min<unsigned>(max_columns, (fit_rows * cell_height * 4 + unsigned{cell_width} * 3 / 2) / (3u * cell_width)));
 }
 
 bool paint_display(uint16_t max_columns, uint16_t max_rows, terminal_picture_cells& out)
