@@ -172,7 +172,7 @@ uint16_t bios_word_of_character(char32_t c)
     default: break;
     }
     if (c >= 1 && c <= 26) // Ctrl with a letter: the letter's scan code, the control character
-        return static_cast<uint16_t>((scan_code_of(static_cast<char>('a' + c - 1)) << 8) | static_cast<unsigned>(c));
+        return static_cast<uint16_t>((unsigned{scan_code_of(static_cast<char>('a' + c - 1))} << 8) | static_cast<unsigned>(c));
     if (c >= 0x20 && c < 0x7F)
         return key_of_character(static_cast<char>(c));
     for (int code = 0x80; code < 0x100; ++code) { // typed with the PC's Alt+keypad: no scan code
