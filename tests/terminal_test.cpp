@@ -313,8 +313,13 @@ TEST_F(TerminalDisplay, GraphicsLevelsShowAsPicturesOfSymbolsInTheMonitorsShape)
         // 100x40: the largest 4:3 picture of cells twice as tall as wide is 99x37.
         terminal_run run(100, 40, cd + talvo() + " -V3 text.txt", {{"BIGPRINT_ADAPTER", adapter}});
         terminal_capture t;
-        ASSERT_TRUE(run.session->wait_until([](const terminal_capture& now) { return find_picture(now).symbols > 100; },
-                                            t))
+        // The picture is written over several updates: wait for the whole of it.
+        ASSERT_TRUE(run.session->wait_until(
+            [](const terminal_capture& now) {
+                const picture_area p = find_picture(now);
+                return p.symbols > 100 && p.rows == 37 && p.columns == 99;
+            },
+            t))
             << t.text();
         EXPECT_EQ(t.text().find("graphics screen"), std::string::npos) << t.text();
         const picture_area a = find_picture(t);
@@ -334,7 +339,13 @@ TEST_F(TerminalDisplay, ASmallTerminalShowsTheScreenAsAPictureAndAResizeRedraws)
 {
     terminal_run run(60, 20, talvo());
     terminal_capture t;
-    ASSERT_TRUE(run.session->wait_until([](const terminal_capture& now) { return find_picture(now).symbols > 50; }, t))
+    // The picture is written over several updates: wait for the whole of it.
+    ASSERT_TRUE(run.session->wait_until(
+        [](const terminal_capture& now) {
+            const picture_area p = find_picture(now);
+            return p.symbols > 50 && p.rows == 20 && p.columns == 53;
+        },
+        t))
         << t.text();
     EXPECT_EQ(t.text().find("at least"), std::string::npos) << t.text();
     // The whole 4:3 screen, 53x20 cells, centred.
