@@ -215,6 +215,18 @@ void set_terminal_cell_pixels(uint16_t width, uint16_t height)
     settings.cell_height = height;
 }
 
+// The picture's 0xRRGGBB pixels as the three bytes a pixel chafa reads.
+static std::vector<guint8> rgb8_of(const rgb_picture& picture)
+{
+    std::vector<guint8> rgb(picture.pixels.size() * 3);
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+        rgb[i * 3] = static_cast<guint8>(picture.pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<guint8>(picture.pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<guint8>(picture.pixels[i]);
+    }
+    return rgb;
+}
+
 bool terminal_picture_image(const rgb_picture& picture, uint16_t columns, uint16_t rows, uint16_t cell_width,
                             uint16_t cell_height, picture_pixels pixels, std::string& out)
 {
@@ -222,12 +234,7 @@ bool terminal_picture_image(const rgb_picture& picture, uint16_t columns, uint16
     if (pixels == picture_pixels::symbols || columns == 0 || rows == 0 || cell_width == 0 || cell_height == 0 ||
         picture.width == 0 || picture.height == 0 || picture.pixels.size() != size_t{picture.width} * picture.height)
         return false;
-    std::vector<guint8> rgb(picture.pixels.size() * 3);
-    for (size_t i = 0; i < picture.pixels.size(); ++i) {
-        rgb[i * 3] = static_cast<guint8>(picture.pixels[i] >> 16);
-        rgb[i * 3 + 1] = static_cast<guint8>(picture.pixels[i] >> 8);
-        rgb[i * 3 + 2] = static_cast<guint8>(picture.pixels[i]);
-    }
+    const std::vector<guint8> rgb = rgb8_of(picture);
     chafa_set_n_threads(1);
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, columns, rows);
@@ -272,12 +279,7 @@ bool paint_terminal_picture(const rgb_picture& picture, uint16_t columns, uint16
     if (columns == 0 || rows == 0 || picture.width == 0 || picture.height == 0 ||
         picture.pixels.size() != size_t{picture.width} * picture.height)
         return false;
-    std::vector<guint8> rgb(picture.pixels.size() * 3);
-    for (size_t i = 0; i < picture.pixels.size(); ++i) {
-        rgb[i * 3] = static_cast<guint8>(picture.pixels[i] >> 16);
-        rgb[i * 3 + 1] = static_cast<guint8>(picture.pixels[i] >> 8);
-        rgb[i * 3 + 2] = static_cast<guint8>(picture.pixels[i]);
-    }
+    const std::vector<guint8> rgb = rgb8_of(picture);
 
     // One thread: the picture is small, and chafa's worker threads would
     // outlive the program's own.
