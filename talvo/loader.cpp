@@ -81,19 +81,17 @@ static void show_memory_warning()
 }
 
 // Turns the line ends among the first length bytes of the piece into NULs;
-// returns how many there were.
+// returns how many there were. One pass with no branch on the bytes, which
+// a compiler can do sixteen or more bytes at a time: pieces hold a line end
+// every few dozen bytes, too often for a search that stops at each one.
 static uint16_t mark_line_ends(char* piece, uint16_t length)
 {
     uint16_t found = 0;
-    char* at = piece;
-    char* const end = piece + length;
-    while (at < end) {
-        char* line_end = static_cast<char*>(memchr(at, LINE_FEED, static_cast<size_t>(end - at)));
-        if (line_end == 0)
-            break;
-        *line_end = 0;
-        ++found;
-        at = line_end + 1;
+    for (uint16_t i = 0; i < length; ++i) {
+        const char c = piece[i];
+        const bool line_end = c == LINE_FEED;
+        found = static_cast<uint16_t>(found + line_end);
+        piece[i] = line_end ? 0 : c;
     }
     return found;
 }

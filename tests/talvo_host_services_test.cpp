@@ -3,11 +3,17 @@
 // far block.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "dos_files.h"
 #include "dos_memory.h"
+#include "fault_ahead.h"
 #include "machine_fixture.h"
 #include "run_program.h"
 
@@ -158,6 +164,58 @@ TEST(TalvoHostMemory, FarBlockPastFourGibibytes)
     EXPECT_FALSE(pc_dos_allocate_far(16)); // one block only
     EXPECT_EQ(pc_dos_free_far_memory(), 0u);
     dos_memory_reset();
+}
+
+bool resident(pc_far_size position)
+{
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t at = reinterpret_cast<uintptr_t>(host_far_block + position) / page * page;
+    unsigned char in_core = 0;
+    return mincore(reinterpret_cast<void*>(at), 1, &in_core) == 0 && (in_core & 1u) != 0;
+}
+
+bool kernel_populates()
+{
+    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const bool works = probe != MAP_FAILED && madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    if (probe != MAP_FAILED)
+        munmap(probe, 4096);
+    return works;
+}
+
+TEST(TalvoHostMemory, LargeBlockIsFaultedInAheadOfTheWritesAndNoFurther)
+{
+    power_on(adapter_setting::ega);
+    const pc_far_size size = pc_far_size{256} << 20;
+    if (pc_dos_free_far_memory() <= size)
+        GTEST_SKIP() << "this machine has less than 256 MiB free";
+    if (!kernel_populates())
+        GTEST_SKIP() << "this kernel cannot fault pages in on request";
+    ASSERT_TRUE(pc_dos_allocate_far(size));
+    char piece[1024];
+    const pc_far_size written = pc_far_size{3} << 20;
+    for (pc_far_size at = 0; at < written; at += sizeof piece) {
+        for (size_t i = 0; i < sizeof piece; ++i)
+            piece[i] = static_cast<char>('a' + (at / sizeof piece + i) % 26);
+        pc_far_write(at, piece, sizeof piece);
+    }
+    // The helper reaches past the writes...
+    const pc_far_size ahead = written + FAULT_AHEAD_REACH - FAULT_AHEAD_STEP;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!resident(ahead) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(resident(ahead));
+    // ...and stops short of the rest of the block.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (pc_far_size at = written + FAULT_AHEAD_REACH + FAULT_AHEAD_STEP; at < size; at += FAULT_AHEAD_STEP)
+        ASSERT_FALSE(resident(at)) << "faulted in at " << at;
+    // The contents are the writes' and zeros.
+    for (pc_far_size at = 0; at < written; at += 997)
+        ASSERT_EQ(pc_far_get(at), static_cast<uint8_t>('a' + (at / sizeof piece + at % sizeof piece) % 26)) << at;
+    for (pc_far_size at = written; at < written + FAULT_AHEAD_REACH; at += 4093)
+        ASSERT_EQ(pc_far_get(at), 0u) << at;
+    dos_memory_reset(); // stops the helper before the block goes
+    EXPECT_FALSE(fault_ahead.helper.joinable());
 }
 
 } // namespace

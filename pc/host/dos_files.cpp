@@ -10,8 +10,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 #include "pc.h"
@@ -54,6 +54,79 @@ void refill(int16_t handle)
 }
 } // namespace
 
+namespace {
+size_t drop_carriage_returns_bytewise(const uint8_t* from, const uint8_t* end, uint8_t* to)
+{
+    uint8_t* const start = to;
+    for (; from < end; ++from) {
+        *to = *from;
+        to += *from != CARRIAGE_RETURN;
+    }
+    return static_cast<size_t>(to - start);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// For each pattern of CRs among eight bytes: where the kept bytes come from,
+// in order, and how many there are. A group of eight is gathered with one
+// byte shuffle and stored whole; the next group's store lands just after the
+// kept bytes and overwrites the rest.
+struct eight_byte_gather {
+    uint64_t sources[256]; // byte k: index of the k-th kept byte
+    uint8_t kept[256];
+};
+
+constexpr eight_byte_gather make_gather()
+{
+    eight_byte_gather g{};
+    for (unsigned pattern = 0; pattern < 256; ++pattern) {
+        unsigned k = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            if ((pattern >> i & 1u) == 0)
+                g.sources[pattern] |= static_cast<uint64_t>(i) << (8 * k++);
+        }
+        g.kept[pattern] = static_cast<uint8_t>(k);
+    }
+    return g;
+}
+constexpr eight_byte_gather GATHER = make_gather();
+
+__attribute__((target("ssse3"))) size_t drop_carriage_returns_ssse3(const uint8_t* from, const uint8_t* end,
+                                                                      uint8_t* to)
+{
+    uint8_t* const start = to;
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(CARRIAGE_RETURN));
+    const uint64_t upper_half = 0x0808080808080808u; // the second group's sources are 8 further on
+    // Stores reach 8 bytes past the kept ones; the output never runs ahead
+    // of the input, so 16 remaining input bytes keep them inside the text.
+    while (end - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const unsigned pattern = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+        const unsigned low = pattern & 0xFFu;
+        const unsigned high = pattern >> 8;
+        const __m128i sources = _mm_set_epi64x(static_cast<long long>(GATHER.sources[high] + upper_half),
+                                               static_cast<long long>(GATHER.sources[low]));
+        const __m128i gathered = _mm_shuffle_epi8(bytes, sources);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), gathered);
+        to += GATHER.kept[low];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_unpackhi_epi64(gathered, gathered));
+        to += GATHER.kept[high];
+        from += 16;
+    }
+    return static_cast<size_t>(to - start) + drop_carriage_returns_bytewise(from, end, to);
+}
+#endif
+
+size_t drop_carriage_returns(const uint8_t* from, const uint8_t* end, uint8_t* to)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3)
+        return drop_carriage_returns_ssse3(from, end, to);
+#endif
+    return drop_carriage_returns_bytewise(from, end, to);
+}
+} // namespace
+
 size_t dos_text_mode(const uint8_t* raw, size_t length, uint8_t* text, bool& ctrl_z)
 {
     ctrl_z = false;
@@ -61,39 +134,7 @@ size_t dos_text_mode(const uint8_t* raw, size_t length, uint8_t* text, bool& ctr
         length = static_cast<size_t>(static_cast<const uint8_t*>(mark) - raw);
         ctrl_z = true;
     }
-    const uint8_t* from = raw;
-    const uint8_t* const end = raw + length;
-    uint8_t* to = text;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time. A group with at most one CR is stored whole,
-    // then the bytes after its CR (if any) are stored again one place
-    // further left; the reads and stores stay inside both buffers because
-    // 33 bytes remain. Groups with several CRs go byte by byte.
-    const __m128i cr = _mm_set1_epi8(static_cast<char>(CARRIAGE_RETURN));
-    while (end - from >= 33) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-        if ((mask & (mask - 1)) != 0) {
-            for (unsigned i = 0; i < 16; ++i) {
-                to[0] = from[i];
-                to += from[i] != CARRIAGE_RETURN;
-            }
-            from += 16;
-            continue;
-        }
-        const unsigned at = mask != 0 ? static_cast<unsigned>(__builtin_ctz(mask)) : 16u;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at + 1)));
-        to += 16 - (mask != 0);
-        from += 16;
-    }
-#endif
-    for (; from < end; ++from) {
-        *to = *from;
-        to += *from != CARRIAGE_RETURN;
-    }
-    return static_cast<size_t>(to - text);
+    return drop_carriage_returns(raw, raw + length, text);
 }
 
 void dos_files_reset()

@@ -4,6 +4,7 @@
 // resource limits, and a cgroup memory limit. Lowering any of them (for
 // example with prlimit) shrinks what the program is told.
 #include "dos_memory.h"
+#include "fault_ahead.h"
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -155,6 +156,7 @@ memory_bounds measure_memory_bounds()
 
 void dos_memory_reset()
 {
+    fault_ahead_stop();
     if (host_far_block != nullptr)
         munmap(host_far_block, dos_memory.mapped);
     host_far_block = nullptr;
@@ -185,13 +187,15 @@ bool pc_dos_allocate_far(pc_far_size size)
         return false;
     const uint64_t mapped = (size + page - 1) / page * page;
     // Anonymous pages come zero-filled and are only backed once touched.
+    // Small pages: asking for huge ones made the kernel compact memory on
+    // the spot, which took seconds for a block of 1 GiB.
     void* block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED)
         return false;
-    madvise(block, mapped, MADV_HUGEPAGE);
     host_far_block = static_cast<uint8_t*>(block);
     host_far_block_size = size;
     dos_memory.mapped = mapped;
+    fault_ahead_start(host_far_block, mapped);
     return true;
 }
 
@@ -201,4 +205,5 @@ void pc_far_write(pc_far_size position, const void* source, uint16_t count)
         return;
     const pc_far_size room = host_far_block_size - position;
     std::memcpy(host_far_block + position, source, count < room ? count : static_cast<size_t>(room));
+    fault_ahead_written(position + count);
 }
