@@ -94,13 +94,20 @@ def best_time(command, runs, cwd=None, env=None):
     return min(r[0] for r in results), min(r[1] for r in results)
 
 
+MADV_POPULATE_WRITE = getattr(mmap, "MADV_POPULATE_WRITE", 23)
+
+
 def fresh_memory_time(size):
-    """Time to fault in size bytes of fresh anonymous memory, one byte a page:
-    what holding the text in memory costs this machine before any work."""
+    """Time to fault in size bytes of fresh anonymous memory: what holding the
+    text in memory costs this machine before any work. The kernel faults the
+    pages in on request; where it cannot, one byte a page is written."""
     start = time.perf_counter()
     block = mmap.mmap(-1, size)
-    for at in range(0, size, mmap.PAGESIZE):
-        block[at] = 1
+    try:
+        block.madvise(MADV_POPULATE_WRITE)
+    except OSError:
+        for at in range(0, size, mmap.PAGESIZE):
+            block[at] = 1
     elapsed = time.perf_counter() - start
     block.close()
     return elapsed

@@ -17,7 +17,6 @@ struct host_video_bus {
     uint8_t* ram;       // the adapter's memory behind that window
     bool planar;        // A0000h-AFFFFh goes through the EGA graphics controller
     bool watch_stores;  // every store is reported to host_video_store_watch
-    uint32_t stores;    // stores since the last presentation (dirty flag)
 };
 extern host_video_bus video_bus;
 
@@ -41,12 +40,10 @@ inline void pc_video_write_byte(uint32_t far, uint8_t value)
     const uint32_t at = host_physical(far) - video_bus.ram_base;
     if (at < video_bus.ram_size) {
         video_bus.ram[at] = value;
-        ++video_bus.stores;
         if (video_bus.watch_stores)
             host_video_store_watch();
     } else if (video_bus.planar && host_physical(far) - 0xA0000u < 0x10000u) {
         host_planar_write(host_physical(far) - 0xA0000u, value);
-        ++video_bus.stores;
     }
 }
 
