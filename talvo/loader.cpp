@@ -13,7 +13,6 @@
 // every move that counts lines agree with what the window shows.
 #include "talvo.h"
 
-#include <stdio.h>
 #include <string.h>
 
 pc_far_size load_size = 0;
@@ -40,10 +39,25 @@ enum : uint16_t {
 // digits.
 static char progress_shown[24];
 
+// The count in decimal, as "%lu" writes it, without the formatting
+// machinery: the row is written after every piece.
+static void format_count(pc_far_size count, char* text)
+{
+    char reversed[sizeof progress_shown];
+    uint16_t n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + count % 10);
+        count /= 10;
+    } while (count != 0);
+    while (n != 0)
+        *text++ = reversed[--n];
+    *text = 0;
+}
+
 static void show_progress(bool first)
 {
     char text[sizeof progress_shown];
-    sprintf(text, "%lu", static_cast<unsigned long>(last_line));
+    format_count(last_line, text);
     if (first) {
         write_row(3, text);
         strcpy(progress_shown, text);
