@@ -68,7 +68,11 @@ void fill_sound(void* user, Uint8* stream, int length)
 
 class window_presenter final : public presenter {
 public:
-    ~window_presenter() override { close(); }
+    ~window_presenter() override
+    {
+        if (!finished_)
+            close();
+    }
 
     bool setup(std::string& error)
     {
@@ -165,19 +169,29 @@ public:
         sound_.on = on;
     }
 
+    // The program ends right after this: the sound stops, and the window
+    // goes with the program's connection to the display. Taking SDL down
+    // here raced with SDL's own wake-up messages to a window just
+    // destroyed; the display's error then ended the program with status 1.
     void finish(int) override
     {
         if (pending_)
             draw(true);
-        close();
+        close_audio();
+        finished_ = true;
     }
 
 private:
-    void close()
+    void close_audio()
     {
         if (audio_ != 0)
             SDL_CloseAudioDevice(audio_);
         audio_ = 0;
+    }
+
+    void close()
+    {
+        close_audio();
         if (texture_ != nullptr)
             SDL_DestroyTexture(texture_);
         texture_ = nullptr;
@@ -385,6 +399,7 @@ private:
     std::deque<uint16_t> keys_;      // keys typed, not yet taken by the BIOS
     speaker_sound sound_;
     bool audio_tried_ = false;
+    bool finished_ = false;          // the program is ending: nothing left to take down
     SDL_AudioDeviceID audio_ = 0;
 };
 
