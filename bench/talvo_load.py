@@ -140,10 +140,12 @@ def key_costs(talvo, directory, name, pairs):
         dump = tempfile.mkdtemp(prefix="dumps-", dir=directory)
         trace = os.path.join(dump, "trace")
         keys = " ".join([pair] * pairs) + " Esc"
-        subprocess.run(["strace", "-qq", "-ttt", "-e", "trace=openat", "-o", trace, talvo, name],
-                       cwd=directory, env=talvo_env(keys, dump), check=True)
-        with open(trace) as lines:
-            stamps = [float(line.split()[0]) for line in lines if re.search(r'/[0-9]{4}\.txt"', line)]
+        # Only the openings stop the program (seccomp filter): stopping at
+        # every call costs more in a process that holds a large block.
+        subprocess.run(["strace", "-f", "--seccomp-bpf", "-qq", "-ttt", "-e", "trace=openat", "-o", trace,
+                        talvo, name], cwd=directory, env=talvo_env(keys, dump), check=True)
+        with open(trace) as lines:  # "PID SECONDS openat(...)"
+            stamps = [float(line.split()[1]) for line in lines if re.search(r'/[0-9]{4}\.txt"', line)]
         shutil.rmtree(dump)
         steps = [b - a for a, b in zip(stamps, stamps[1:])][: 2 * pairs]
         costs[label] = (statistics.median(steps[0::2]) * 1e6, statistics.median(steps[1::2]) * 1e6)
