@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "dos_files.h"
 #include "dos_memory.h"
@@ -35,11 +36,11 @@ TEST(TalvoHostFiles, TextModeDropsEveryCrAndEndsAtCtrlZ)
     for (const text_case& c : {text_case{"a\r\nb\r\n", "a\nb\n", false}, text_case{"\r\r\r", "", false},
                                text_case{"a\rb\r\r\nc", "ab\nc", false}, text_case{"ab\x1a" "cd\r\n", "ab", true},
                                text_case{"\r\x1a\r", "", true}, text_case{"plain", "plain", false}}) {
-        std::string text(c.raw.size() + DOS_TEXT_SLACK, '?');
+        std::vector<uint8_t> text(c.raw.size());
         bool ctrl_z = false;
         const size_t kept = dos_text_mode(reinterpret_cast<const uint8_t*>(c.raw.data()), c.raw.size(),
-                                          reinterpret_cast<uint8_t*>(text.data()), ctrl_z);
-        EXPECT_EQ(text.substr(0, kept), c.text) << c.raw;
+                                          text.data(), ctrl_z);
+        EXPECT_EQ(std::string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(kept)), c.text) << c.raw;
         EXPECT_EQ(ctrl_z, c.ctrl_z) << c.raw;
     }
 }
@@ -61,11 +62,11 @@ TEST(TalvoHostFiles, TextModeAgreesWithByteByByteOnEveryCrPattern)
         for (char c : raw)
             if (c != '\r')
                 expected += c;
-        std::string text(raw.size() + DOS_TEXT_SLACK, '?');
+        std::vector<uint8_t> text(raw.size());
         bool ctrl_z = true;
         const size_t kept = dos_text_mode(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(),
-                                          reinterpret_cast<uint8_t*>(text.data()), ctrl_z);
-        ASSERT_EQ(text.substr(0, kept), expected) << "round " << round;
+                                          text.data(), ctrl_z);
+        ASSERT_EQ(std::string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(kept)), expected) << "round " << round;
         EXPECT_FALSE(ctrl_z);
     }
 }

@@ -19,12 +19,11 @@ struct dos_open_file {
 enum : size_t {
     DOS_FILE_HANDLES = 4,          // files open at the same time
     DOS_FILE_BLOCK = 128 * 1024,   // bytes taken from the host per read
-    DOS_TEXT_SLACK = 16,           // room past a block's text for wide stores
 };
 
 struct dos_files_state {
     dos_open_file files[DOS_FILE_HANDLES] = {};                     // by handle
-    uint8_t blocks[DOS_FILE_HANDLES][DOS_FILE_BLOCK + DOS_TEXT_SLACK] = {}; // each handle's text-mode bytes
+    uint8_t blocks[DOS_FILE_HANDLES][DOS_FILE_BLOCK] = {}; // each handle's text-mode bytes
     uint8_t raw[DOS_FILE_BLOCK] = {};                               // the file's bytes as read, before text mode
 };
 extern dos_files_state dos_files;
@@ -32,7 +31,7 @@ extern dos_files_state dos_files;
 void dos_files_reset(); // closes every open file
 
 // Turns length raw file bytes into text-mode bytes: every CR is dropped and a
-// Ctrl-Z ends the text. text has room for length + DOS_TEXT_SLACK bytes.
+// Ctrl-Z ends the text. text has room for length bytes.
 // Returns the bytes kept; ctrl_z tells whether the raw bytes held a Ctrl-Z.
 size_t dos_text_mode(const uint8_t* raw, size_t length, uint8_t* text, bool& ctrl_z);
 

@@ -6,8 +6,8 @@
 // (MADV_POPULATE_WRITE) a little ahead of where the program writes, so the
 // two run side by side on a machine with more than one processor. It never
 // reads or writes the block itself, so the contents are the program's alone,
-// and it stays at most FAULT_AHEAD_REACH bytes past the last write, so a
-// text that ends early leaves the rest of the block untouched.
+// and it goes no further than FAULT_AHEAD_REACH and one step past the last
+// write, so a text that ends early leaves the rest of the block untouched.
 #ifndef PC_HOST_FAULT_AHEAD_H
 #define PC_HOST_FAULT_AHEAD_H
 
@@ -24,9 +24,7 @@ enum : uint64_t {
 struct fault_ahead_state {
     std::thread helper;                  // joinable while it runs
     std::atomic<uint64_t> written{0};    // end of the writes announced so far
-    std::atomic<bool> stopping{false};
-    uint8_t* block = nullptr;
-    uint64_t mapped = 0;
+    std::atomic<bool> stopping{false};   // set before the helper is woken to end
     uint64_t announced_step = 0;         // program side: written / FAULT_AHEAD_STEP last announced
 };
 extern fault_ahead_state fault_ahead;

@@ -191,6 +191,11 @@ private:
 
     void close()
     {
+        // An error from the display while SDL is taken down ends the program
+        // (Xlib's default), which runs this again from the destructor.
+        if (closed_)
+            return;
+        closed_ = true;
         close_audio();
         if (texture_ != nullptr)
             SDL_DestroyTexture(texture_);
@@ -400,6 +405,7 @@ private:
     speaker_sound sound_;
     bool audio_tried_ = false;
     bool finished_ = false;          // the program is ending: nothing left to take down
+    bool closed_ = false;            // SDL has been taken down (or is being)
     SDL_AudioDeviceID audio_ = 0;
 };
 
