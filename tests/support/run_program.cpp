@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #ifndef BIGPRINT_BIN_DIR
 #error "BIGPRINT_BIN_DIR must name the directory of the built programs"
@@ -16,11 +17,44 @@
 
 std::string program_path(const std::string& name) { return std::string(BIGPRINT_BIN_DIR) + "/" + name; }
 
+namespace {
+// Removes a tree, giving its owner back the right to enter and change each
+// directory on the way (some tests take those rights away).
+void remove_tree(const std::filesystem::path& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(path, ec))) {
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (const fs::directory_entry& entry : fs::directory_iterator(path, ec))
+            remove_tree(entry.path());
+    }
+    fs::remove(path, ec);
+}
+
+// The directories made for a test program go when it ends.
+struct made_directories {
+    std::vector<std::string> paths;
+    ~made_directories()
+    {
+        for (const std::string& path : paths)
+            remove_tree(path);
+    }
+};
+
+made_directories& temp_dirs()
+{
+    static made_directories dirs;
+    return dirs;
+}
+} // namespace
+
 std::string make_temp_dir(const std::string& prefix)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
+    temp_dirs().paths.push_back(pattern);
     return pattern;
 }
 

@@ -25,7 +25,8 @@ std::string program_path(const std::string& name); // build/bin/<name>
 run_result run_program(const std::string& program, const std::vector<std::string>& args, const std::string& keys,
                        const std::map<std::string, std::string>& env = {}, const std::string& cwd = {});
 
-// A fresh directory under the test's temporary area.
+// A fresh directory under the test's temporary area, removed with all it
+// holds when the test program ends.
 std::string make_temp_dir(const std::string& prefix);
 
 #endif
