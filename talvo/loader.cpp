@@ -120,21 +120,26 @@ static uint16_t count_nuls(const char* from, const char* end)
     return found;
 }
 
-void load_file()
-{
-    screen_state.text_kind = info;
-    write_row(0, "reading...");
+// ---- load_file in its steps ------------------------------------------------
 
+// The file's size, when the name is a regular file whose status can be read.
+static pc_far_size file_size()
+{
     pc_file_status status;
     if (!pc_dos_file_status(file_name, &status) || !status.regular)
         show_message_screen(cannot_open);
+    return status.size;
+}
 
-    // The block holds the text and the end marker. When the file does not
-    // fit, the reader is warned and only the first part is loaded.
+// Sets load_size and allocates the block: the text and the end marker. When
+// the file does not fit, the reader is warned and only the first part is
+// loaded; returns whether the text is cut short so.
+static bool allocate_text_block(pc_far_size size)
+{
     const pc_far_size free_memory = pc_dos_free_far_memory();
     bool cut = false;
-    if (status.size < free_memory) {
-        load_size = status.size;
+    if (size < free_memory) {
+        load_size = size;
     } else {
         if (free_memory < 2)
             show_message_screen(no_memory); // not even one byte of text fits
@@ -144,15 +149,13 @@ void load_file()
     }
     if (!pc_dos_allocate_far(load_size + 1))
         show_message_screen(no_memory);
+    return cut;
+}
 
-    const int16_t handle = pc_dos_open_text(file_name);
-    if (handle < 0)
-        show_message_screen(cannot_open);
-
-    screen_state.text_kind = info;
-    write_row(0, "reading...");
-    write_row(2, "records...");
-
+// Reads up to load_size bytes into the block, a piece at a time, each line
+// end turned into a NUL, the count of line ends shown after every piece.
+static void read_pieces(int16_t handle, bool cut)
+{
     last_line = 0;
     text_length = 0;
     pc_far_size remaining = load_size;
@@ -192,8 +195,12 @@ void load_file()
         pc_far_write(copy_position, piece_buffer, got);
         copy_position += got;
     }
-    pc_dos_close(handle);
+}
 
+// The end marker after the text, and last_line from a count of line ends
+// to the index of the last line.
+static void end_text()
+{
     pc_far_put(text_length, END_MARKER);
     // A text that ends with a line end: the last NUL closes line last_line - 1.
     // Otherwise the unterminated line after the last NUL is the last line.
@@ -201,6 +208,25 @@ void load_file()
     const bool last_line_open = text_length != 0 && pc_far_get(text_length - 1) != 0;
     if (!last_line_open && last_line != 0)
         last_line -= 1;
+}
+
+void load_file()
+{
+    screen_state.text_kind = info;
+    write_row(0, "reading...");
+
+    const bool cut = allocate_text_block(file_size());
+
+    const int16_t handle = pc_dos_open_text(file_name);
+    if (handle < 0)
+        show_message_screen(cannot_open);
+
+    screen_state.text_kind = info;
+    write_row(0, "reading...");
+    write_row(2, "records...");
+    read_pieces(handle, cut);
+    pc_dos_close(handle);
+    end_text();
 
     column_offset = 0;
     top_line = 0;
