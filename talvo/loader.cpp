@@ -110,6 +110,15 @@ static uint16_t mark_line_ends(char* piece, uint16_t length)
     return found;
 }
 
+// The position of the last NUL among the first length bytes, which hold one.
+static uint16_t last_nul_before(const char* piece, uint16_t length)
+{
+    uint16_t i = length;
+    while (i != 0 && piece[i - 1] != 0)
+        --i;
+    return static_cast<uint16_t>(i - 1);
+}
+
 static uint16_t count_nuls(const char* from, const char* end)
 {
     uint16_t found = 0;
@@ -161,6 +170,8 @@ static void read_pieces(int16_t handle, bool cut)
     pc_far_size remaining = load_size;
     bool ended = false;
     pc_far_size copy_position = 0;
+    bool line_end_seen = false; // a line end in the text read so far
+    pc_far_size open_line = 0;  // bytes read since the last line end
     while (remaining != 0 && !ended) {
         const uint16_t asked = remaining < PIECE_SIZE ? static_cast<uint16_t>(remaining) : static_cast<uint16_t>(PIECE_SIZE);
         const uint16_t got = pc_dos_read(handle, piece_buffer, asked);
@@ -175,14 +186,27 @@ static void read_pieces(int16_t handle, bool cut)
         const char* nul = static_cast<const char*>(memchr(piece_buffer, 0, got));
         const uint16_t searched = nul != 0 ? static_cast<uint16_t>(nul - piece_buffer) : got;
         const uint16_t found = mark_line_ends(piece_buffer, searched);
+        if (found != 0) {
+            line_end_seen = true;
+            open_line = static_cast<pc_far_size>(got - 1 - last_nul_before(piece_buffer, searched));
+        } else {
+            open_line += got;
+        }
 
-        // A piece without a line end is refused, except for the piece in
-        // which a load cut short by memory stops: the text goes on in the
-        // file, and the reader has been warned that it is left out. A read
-        // that brings nothing (the text ended exactly with the last piece)
-        // has nothing to refuse.
+        // A piece without a line end is refused, except:
+        // - the piece in which a load cut short by memory stops: the text
+        //   goes on in the file, and the reader has been warned that it is
+        //   left out;
+        // - the last piece of the text, when it holds the rest of a last
+        //   line without a line end: the text before it had a line end, and
+        //   the line is no longer than a line the viewer can take with one.
+        //   (A text with no line end at all is still refused.)
+        // A read that brings nothing (the text ended exactly with the last
+        // piece) has nothing to refuse.
         const bool cut_here = cut && remaining == 0 && !ended;
-        if (found == 0 && got != 0 && !cut_here) {
+        const bool last_piece = ended || (remaining == 0 && !cut);
+        const bool open_last_line = last_piece && line_end_seen && open_line <= LONGEST_LINE;
+        if (found == 0 && got != 0 && !cut_here && !open_last_line) {
             pc_dos_close(handle);
             show_message_screen(no_line_ends);
         }

@@ -35,6 +35,9 @@ enum : uint16_t {
     PIECE_SIZE = 1024,         // bytes read from the file at a time
     LINE_INDEX_ENTRIES = 50,   // rows the window can describe
     END_MARKER = 10,           // stored just after the text
+    // The longest line a text can hold: every piece must hold a line end,
+    // so a line and its line end span at most two pieces less one byte.
+    LONGEST_LINE = 2 * PIECE_SIZE - 2,
 };
 
 struct line_entry {

@@ -41,6 +41,16 @@ std::string line_ends_then_tail()
     return text + "abcdef";
 }
 
+// A letter: twelve lines of 79 characters with CR LF, and a last line of
+// 100 characters without a line end, whose tail alone fills the last piece.
+std::string letter_without_last_line_end()
+{
+    std::string text;
+    for (char c = 'a'; c < 'a' + 12; ++c)
+        text += std::string(79, c) + "\r\n";
+    return text + std::string(100, 'z');
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, TalvoLoad,
     testing::Values(
@@ -50,7 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
         load_case{"LongLineCutAtTheRightEdge", "abcdefghijklmnop\nq\n", {"1:1", "abcdefghij", "q", "\n", "", ""}},
         load_case{"EmptyLineIsABlankRow", "a\n\nb\n", {"1:1", "a", "", "b", "\n", ""}},
         load_case{"HighBytesAreGlyphs", "\xb0\xdb\n", {"1:1", "\xb0\xdb", "\n", "", "", ""}},
-        load_case{"PieceWithoutLineEnd1030Bytes", line_ends_then_tail(), no_line_ends_rows},
+        // A last line without a line end that the last piece holds alone
+        // is loaded: the text before it has line ends and the line is no
+        // longer than the longest line a text can hold (2046 characters).
+        load_case{"LastPieceInsideTheLastLine1030Bytes", line_ends_then_tail(), {"1:1", "123456789", "123456789", "123456789", "123456789", "123456789"}},
+        load_case{"LetterWithoutLastLineEnd", letter_without_last_line_end(), {"1:1", "aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc", "dddddddddd", "eeeeeeeeee"}},
+        load_case{"LastLineOfTheLongestLength", "\n" + std::string(2046, 'x'), {"1:1", "", "xxxxxxxxxx", "", "", ""}},
+        load_case{"LastLineLongerThanAnyLine", "\n" + std::string(2047, 'x'), no_line_ends_rows},
+        load_case{"NoLineEndAtAll", "abc", no_line_ends_rows},
+        load_case{"NoLineEndAtAllOverTwoPieces", std::string(1500, 'w'), no_line_ends_rows},
         load_case{"FirstLine1024Chars", std::string(1024, 'y') + "\n", no_line_ends_rows},
         load_case{"FirstLine1023CharsFits", std::string(1023, 'y') + "\n", {"1:1", "yyyyyyyyyy", "\n", "", "", ""}},
         load_case{"CarriageReturnsOnly", "a\rb\rc\r", no_line_ends_rows},
