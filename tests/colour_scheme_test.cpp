@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "colour_scheme.h"
+#include "presenters/colour_scheme.h"
 #include "run_program.h"
 
 namespace {

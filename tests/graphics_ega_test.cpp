@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "bigprint.h"
-#include "ega.h"
+#include "video/ega.h"
 #include "machine_fixture.h"
-#include "video_bios.h"
+#include "bios/video_bios.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "bigprint.h"
 #include "machine_fixture.h"
-#include "mono_adapter.h"
+#include "video/mono_adapter.h"
 #include "run_program.h"
 #include "screen_reader.h"
 #include "talvo_files.h"
-#include "video_bios.h"
+#include "bios/video_bios.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "bigprint.h"
-#include "cga.h"
-#include "ega.h"
+#include "video/cga.h"
+#include "video/ega.h"
 #include "fonts/fonts.h"
 #include "machine_fixture.h"
-#include "picture.h"
+#include "video/picture.h"
 #include "screen_reader.h"
-#include "video_memory.h"
+#include "video/video_memory.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <set>
 
-#include "dos_find.h"
-#include "dos_names.h"
+#include "dos/dos_find.h"
+#include "dos/dos_names.h"
 #include "machine_fixture.h"
 #include "mexa/mexa.h"
 #include "run_program.h"

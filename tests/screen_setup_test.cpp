@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "bigprint.h"
-#include "bios_data_area.h"
-#include "cga.h"
-#include "cpu.h"
-#include "keyboard_bios.h"
+#include "board/bios_data_area.h"
+#include "video/cga.h"
+#include "board/cpu.h"
+#include "bios/keyboard_bios.h"
 #include "machine_fixture.h"
-#include "mono_adapter.h"
+#include "video/mono_adapter.h"
 #include "screen_reader.h"
-#include "video_bios.h"
-#include "video_memory.h"
+#include "bios/video_bios.h"
+#include "video/video_memory.h"
 
 namespace {
 

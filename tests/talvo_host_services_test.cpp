@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "dos_files.h"
-#include "dos_memory.h"
-#include "fault_ahead.h"
+#include "dos/dos_files.h"
+#include "dos/dos_memory.h"
+#include "dos/fault_ahead.h"
 #include "machine_fixture.h"
 #include "run_program.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal_picture.h"
+#include "presenters/terminal_picture.h"
 
 namespace {
 

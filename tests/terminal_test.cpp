@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "colour_scheme.h"
-#include "key_names.h"
+#include "presenters/colour_scheme.h"
+#include "bios/key_names.h"
 #include "run_program.h"
 #include "terminal_session.h"
 

@@ -25,7 +25,7 @@
 #include "run_program.h"
 #include "tests/talvo_files.h"
 #include "tests/window_picture_reader.h"
-#include "window.h"
+#include "presenters/window.h"
 
 namespace {
 

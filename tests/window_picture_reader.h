@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "display_state.h"
-#include "picture.h"
+#include "video/display_state.h"
+#include "video/picture.h"
 #include "screen_reader.h"
-#include "text_picture.h"
+#include "video/text_picture.h"
 
 // The RGBI index of a colour of the standard palette, -1 if none.
 inline int rgbi_index_of(uint32_t rgb)

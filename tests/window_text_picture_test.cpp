@@ -5,8 +5,8 @@
 
 #include "run_program.h"
 #include "tests/window_picture_reader.h"
-#include "text_picture.h"
-#include "text_picture_font.h"
+#include "video/text_picture.h"
+#include "video/text_picture_font.h"
 
 namespace {
 

@@ -3,21 +3,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bios_data_area.h"
-#include "clock.h"
-#include "cpu.h"
-#include "dos_console.h"
-#include "dos_find.h"
-#include "dos_files.h"
-#include "dos_memory.h"
-#include "keyboard_bios.h"
-#include "mono_adapter.h"
-#include "cga.h"
-#include "colour_scheme.h"
-#include "ega.h"
-#include "speaker.h"
-#include "video_bios.h"
-#include "video_memory.h"
+#include "board/bios_data_area.h"
+#include "board/clock.h"
+#include "board/cpu.h"
+#include "dos/dos_console.h"
+#include "dos/dos_find.h"
+#include "dos/dos_files.h"
+#include "dos/dos_memory.h"
+#include "bios/keyboard_bios.h"
+#include "video/mono_adapter.h"
+#include "video/cga.h"
+#include "video/ega.h"
+#include "board/speaker.h"
+#include "bios/video_bios.h"
+#include "video/video_memory.h"
 
 machine_settings machine;
 
@@ -134,7 +133,7 @@ bool read_machine_settings(machine_settings& settings, std::string& error)
             return false;
         }
     }
-    return read_colour_scheme(error);
+    return true;
 }
 
 void machine_reset(const machine_settings& settings)

@@ -19,8 +19,7 @@ struct machine_settings {
 
 extern machine_settings machine;
 
-// Reads BIGPRINT_ADAPTER, BIGPRINT_SCREEN, BIGPRINT_DISPLAY and
-// BIGPRINT_COLOURS (into active_colour_scheme). On a bad
+// Reads BIGPRINT_ADAPTER, BIGPRINT_SCREEN and BIGPRINT_DISPLAY. On a bad
 // value returns false with a one-line message naming the variable and the
 // values it accepts.
 bool read_machine_settings(machine_settings& settings, std::string& error);

@@ -4,13 +4,14 @@
 
 #include "machine.h"
 #include "pc.h"
-#include "presenter.h"
+#include "presenters/colour_scheme.h"
+#include "presenters/presenters.h"
 
 int main(int argc, char** argv)
 {
     machine_settings settings;
     std::string error;
-    if (!read_machine_settings(settings, error)) {
+    if (!read_machine_settings(settings, error) || !read_colour_scheme(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }

@@ -1,13 +1,12 @@
 // A presenter shows the emulated display to a person (or to the tests) and
-// brings the keys, the time and the speaker to the emulated PC.
+// brings the keys, the time and the speaker to the emulated PC. The machine
+// knows presenters only through this interface; they are made in
+// presenters/presenters.h.
 #ifndef PC_HOST_PRESENTER_H
 #define PC_HOST_PRESENTER_H
 
 #include <cstdint>
 #include <memory>
-#include <string>
-
-#include "machine.h"
 
 class presenter {
 public:
@@ -27,10 +26,6 @@ public:
     // The process ends with this status.
     virtual void finish(int status) = 0;
 };
-
-// The presenter chosen by BIGPRINT_DISPLAY; on failure a one-line message.
-std::unique_ptr<presenter> make_presenter(const machine_settings& settings, std::string& error);
-std::unique_ptr<presenter> make_headless_presenter(std::string& error);
 
 presenter& current_presenter();
 void set_presenter(std::unique_ptr<presenter> p);

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "presenter.h"
+#include "presenters/presenters.h"
 
 void power_on(adapter_setting adapter, uint16_t columns, uint16_t rows)
 {

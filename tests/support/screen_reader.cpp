@@ -6,8 +6,9 @@
 #include <sstream>
 
 #include "bigprint.h"
-#include "cp437.h"
-#include "display_state.h"
+#include "video/cp437.h"
+#include "presenters/png.h"
+#include "video/display_state.h"
 #include "fonts/fonts.h"
 
 const char* colour_name(colour_class c)

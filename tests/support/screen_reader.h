@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "picture.h"
+#include "video/picture.h"
 
 // alert_help: the four-colour graphics modes draw alert and help text in
 // the same colour, so a reader cannot tell them apart there.

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "colour_scheme.h"
-#include "cp437.h"
+#include "presenters/colour_scheme.h"
+#include "video/cp437.h"
 #include "run_program.h"
 
 std::string command_output(const std::vector<std::string>& argv, int* status)

@@ -11,7 +11,8 @@
 
 #include "bigprint.h"
 #include "machine.h"
-#include "picture.h"
+#include "presenters/png.h"
+#include "video/picture.h"
 
 namespace {
 

@@ -1,0 +1,157 @@
+#include "bios/video_bios.h"
+
+#include "board/bios_data_area.h"
+#include "video/cga.h"
+#include "video/ega.h"
+#include "machine.h"
+#include "video/mono_adapter.h"
+#include "pc.h"
+#include "video/video_memory.h"
+
+video_bios_state video_bios;
+
+enum : uint16_t {
+    BDA_CURSOR_POSITION_PAGE0 = 0x0050, // low byte column, high byte row
+    BLANK_CELL = 0x0720,                // a blank in attribute 07h
+    MDA_MEMORY = 0x1000,
+    EGA_TEXT_WINDOW = 0x8000,
+    CGA_MEMORY = 0x4000,
+    HERCULES_PAGE = 0x8000,
+};
+
+enum : uint32_t {
+    MONO_PHYSICAL = 0xB0000,
+    COLOUR_PHYSICAL = 0xB8000,
+};
+
+bool video_mode_is_text(uint8_t mode)
+{
+    return mode == BIOS_MODE_40X25_COLOUR || mode == BIOS_MODE_80X25_COLOUR || mode == 0 || mode == 2 ||
+           mode == BIOS_MODE_MONO_TEXT;
+}
+
+namespace {
+
+// The text modes keep the geometry of the screen the machine started with,
+// so that a start screen of 40 columns or of 43 or 50 rows stays as the
+// programs measured it.
+void set_text_mode(uint8_t mode)
+{
+    const bool mono_mode = mode == BIOS_MODE_MONO_TEXT;
+    video_bios.text_columns = machine.columns;
+    video_bios.text_rows = machine.rows;
+    uint32_t size = EGA_TEXT_WINDOW;
+    if (machine.adapter == adapter_setting::mda)
+        size = MDA_MEMORY;
+    else if (machine.adapter == adapter_setting::hercules)
+        size = HERCULES_PAGE;
+    else if (machine.adapter == adapter_setting::cga)
+        size = CGA_MEMORY;
+    video_memory_map(mono_mode ? MONO_PHYSICAL : COLOUR_PHYSICAL, size);
+    const uint32_t cells = uint32_t{video_bios.text_columns} * video_bios.text_rows;
+    for (uint32_t i = 0; i < cells; ++i) {
+        video_memory.ram[i * 2] = BLANK_CELL & 0xFF;
+        video_memory.ram[i * 2 + 1] = BLANK_CELL >> 8;
+    }
+}
+
+bool mode_exists(uint8_t mode)
+{
+    switch (machine.adapter) {
+    case adapter_setting::mda:
+    case adapter_setting::hercules:
+        return mode == BIOS_MODE_MONO_TEXT;
+    case adapter_setting::cga:
+        return mode <= BIOS_MODE_640X200_2;
+    case adapter_setting::ega:
+    case adapter_setting::ega_enhanced:
+        return mode != BIOS_MODE_MONO_TEXT && mode != BIOS_MODE_EGA_640X350_MONO && mode <= 16;
+    case adapter_setting::ega_mono:
+        return mode == BIOS_MODE_MONO_TEXT || mode == BIOS_MODE_EGA_640X350_MONO ||
+               (mode >= BIOS_MODE_320X200_4 && mode <= BIOS_MODE_640X200_2);
+    }
+    return false;
+}
+
+void set_mode(uint8_t mode)
+{
+    if (!mode_exists(mode))
+        return; // the BIOS ignores a mode the adapter cannot show
+    video_memory_reset();
+    video_bios.mode = mode;
+    video_bios.cursor_row = 0;
+    video_bios.cursor_column = 0;
+    if (video_mode_is_text(mode))
+        set_text_mode(mode);
+    else if (!ega_planar_mode(mode))
+        cga_set_graphics_mode(mode); // B8000h, on the EGA too (its CGA-compatible modes)
+    if (adapter_is_ega(machine.adapter))
+        ega_bios_mode_set(mode); // the planar modes reach the planes through A0000h
+    if (adapter_is_mono(machine.adapter))
+        mono_adapter_bios_mode_set(mode);
+    else
+        cga_bios_mode_set(mode);
+    bios_write_byte(BDA_VIDEO_MODE, mode);
+    bios_write_word(BDA_TEXT_COLUMNS, video_mode_is_text(mode) ? video_bios.text_columns : uint16_t{80});
+    bios_write_word(BDA_CURSOR_POSITION_PAGE0, 0);
+    if (adapter_is_ega(machine.adapter))
+        bios_write_byte(BDA_TEXT_ROWS_M1, static_cast<uint8_t>(video_bios.text_rows - 1));
+}
+
+} // namespace
+
+void video_bios_reset()
+{
+    video_bios = video_bios_state{};
+    switch (machine.adapter) {
+    case adapter_setting::mda:
+    case adapter_setting::hercules:
+    case adapter_setting::cga:
+        break;
+    case adapter_setting::ega:
+        video_bios.ega_bios = true;
+        video_bios.ega_display = 0;
+        video_bios.ega_memory = 0;    // 64 KB
+        video_bios.ega_switches = 0x09; // enhanced colour display
+        break;
+    case adapter_setting::ega_enhanced:
+        video_bios.ega_bios = true;
+        video_bios.ega_display = 0;
+        video_bios.ega_memory = 3;    // 256 KB
+        video_bios.ega_switches = 0x09; // enhanced colour display
+        break;
+    case adapter_setting::ega_mono:
+        video_bios.ega_bios = true;
+        video_bios.ega_display = 1;
+        video_bios.ega_memory = 3;
+        video_bios.ega_switches = 0x0B; // monochrome display
+        break;
+    }
+    uint8_t start_mode = BIOS_MODE_80X25_COLOUR;
+    if (adapter_is_mono(machine.adapter))
+        start_mode = BIOS_MODE_MONO_TEXT;
+    else if (machine.columns == 40)
+        start_mode = BIOS_MODE_40X25_COLOUR;
+    set_mode(start_mode);
+}
+
+void pc_video_set_mode(uint8_t mode)
+{
+    ++video_bios.mode_sets;
+    set_mode(mode);
+}
+
+void pc_video_set_cursor(uint8_t row, uint8_t column)
+{
+    video_bios.cursor_row = row;
+    video_bios.cursor_column = column;
+    bios_write_word(BDA_CURSOR_POSITION_PAGE0, static_cast<uint16_t>((row << 8) | column));
+}
+
+void pc_video_ega_info(pc_ega_info* regs)
+{
+    if (!video_bios.ega_bios)
+        return;
+    regs->bx = static_cast<uint16_t>((video_bios.ega_display << 8) | video_bios.ega_memory);
+    regs->cx = video_bios.ega_switches; // CH feature bits 0
+}

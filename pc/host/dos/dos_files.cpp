@@ -1,0 +1,225 @@
+// DOS file services over the host's files. A name is a regular file or it
+// cannot be opened: directories, devices (character and block), FIFOs and
+// sockets are refused by the status, so nothing ever blocks on a read.
+#include "dos/dos_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include "pc.h"
+
+dos_files_state dos_files;
+
+namespace {
+enum : uint8_t {
+    CARRIAGE_RETURN = 13,
+    END_OF_FILE_MARK = 26, // Ctrl-Z
+};
+
+dos_open_file* file_of(int16_t handle)
+{
+    if (handle < 0 || static_cast<size_t>(handle) >= DOS_FILE_HANDLES)
+        return nullptr;
+    dos_open_file* f = &dos_files.files[handle];
+    return f->descriptor < 0 ? nullptr : f;
+}
+
+// Reads the next block of the file and turns it into text-mode bytes.
+void refill(int16_t handle)
+{
+    dos_open_file& f = dos_files.files[handle];
+    f.served = 0;
+    f.held = 0;
+    while (!f.ended && f.held == 0) {
+        ssize_t got = read(f.descriptor, dos_files.raw, DOS_FILE_BLOCK);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            f.ended = true; // end of file, or a read error: both end the file
+            break;
+        }
+        bool ctrl_z = false;
+        f.held = dos_text_mode(dos_files.raw, static_cast<size_t>(got), dos_files.blocks[handle], ctrl_z);
+        if (ctrl_z)
+            f.ended = true;
+    }
+}
+} // namespace
+
+namespace {
+size_t drop_carriage_returns_bytewise(const uint8_t* from, const uint8_t* end, uint8_t* to)
+{
+    uint8_t* const start = to;
+    for (; from < end; ++from) {
+        *to = *from;
+        to += *from != CARRIAGE_RETURN;
+    }
+    return static_cast<size_t>(to - start);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// For each pattern of CRs among eight bytes: where the kept bytes come from,
+// in order, and how many there are. A group of eight is gathered with one
+// byte shuffle and stored whole; the next group's store lands just after the
+// kept bytes and overwrites the rest.
+struct eight_byte_gather {
+    uint64_t sources[256]; // byte k: index of the k-th kept byte
+    uint8_t kept[256];
+};
+
+constexpr eight_byte_gather make_gather()
+{
+    eight_byte_gather g{};
+    for (unsigned pattern = 0; pattern < 256; ++pattern) {
+        unsigned k = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            if ((pattern >> i & 1u) == 0)
+                g.sources[pattern] |= static_cast<uint64_t>(i) << (8 * k++);
+        }
+        g.kept[pattern] = static_cast<uint8_t>(k);
+    }
+    return g;
+}
+constexpr eight_byte_gather GATHER = make_gather();
+
+__attribute__((target("ssse3"))) size_t drop_carriage_returns_ssse3(const uint8_t* from, const uint8_t* end,
+                                                                      uint8_t* to)
+{
+    uint8_t* const start = to;
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(CARRIAGE_RETURN));
+    const uint64_t upper_half = 0x0808080808080808u; // the second group's sources are 8 further on
+    // Stores reach 8 bytes past the kept ones; the output never runs ahead
+    // of the input, so 16 remaining input bytes keep them inside the text.
+    while (end - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const unsigned pattern = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+        const unsigned low = pattern & 0xFFu;
+        const unsigned high = pattern >> 8;
+        const __m128i sources = _mm_set_epi64x(static_cast<long long>(GATHER.sources[high] + upper_half),
+                                               static_cast<long long>(GATHER.sources[low]));
+        const __m128i gathered = _mm_shuffle_epi8(bytes, sources);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), gathered);
+        to += GATHER.kept[low];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_unpackhi_epi64(gathered, gathered));
+        to += GATHER.kept[high];
+        from += 16;
+    }
+    return static_cast<size_t>(to - start) + drop_carriage_returns_bytewise(from, end, to);
+}
+#endif
+
+size_t drop_carriage_returns(const uint8_t* from, const uint8_t* end, uint8_t* to)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3)
+        return drop_carriage_returns_ssse3(from, end, to);
+#endif
+    return drop_carriage_returns_bytewise(from, end, to);
+}
+} // namespace
+
+size_t dos_text_mode(const uint8_t* raw, size_t length, uint8_t* text, bool& ctrl_z)
+{
+    ctrl_z = false;
+    if (const void* mark = std::memchr(raw, END_OF_FILE_MARK, length)) {
+        length = static_cast<size_t>(static_cast<const uint8_t*>(mark) - raw);
+        ctrl_z = true;
+    }
+    return drop_carriage_returns(raw, raw + length, text);
+}
+
+void dos_files_reset()
+{
+    for (dos_open_file& f : dos_files.files) {
+        if (f.descriptor >= 0)
+            close(f.descriptor);
+        f = dos_open_file{};
+    }
+}
+
+namespace {
+// DOS separates directories with "\": the host's name has "/" there.
+std::string host_name(const char* name)
+{
+    std::string path(name);
+    for (char& c : path) {
+        if (c == '\\')
+            c = '/';
+    }
+    return path;
+}
+} // namespace
+
+bool pc_dos_file_status(const char* name, pc_file_status* status)
+{
+    struct stat st {};
+    if (stat(host_name(name).c_str(), &st) != 0)
+        return false;
+    status->size = S_ISREG(st.st_mode) ? static_cast<pc_far_size>(st.st_size) : 0;
+    status->regular = S_ISREG(st.st_mode);
+    return true;
+}
+
+int16_t pc_dos_open_text(const char* name)
+{
+    for (size_t h = 0; h < DOS_FILE_HANDLES; ++h) {
+        dos_open_file& f = dos_files.files[h];
+        if (f.descriptor >= 0)
+            continue;
+        // O_NONBLOCK: a name that turned into a FIFO since its status was read
+        // must not hang the open; it is refused just below.
+        const int fd = open(host_name(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return -1;
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd);
+            return -1;
+        }
+        f = dos_open_file{};
+        f.descriptor = fd;
+        return static_cast<int16_t>(h);
+    }
+    return -1; // no free handle
+}
+
+uint16_t pc_dos_read(int16_t handle, void* buffer, uint16_t count)
+{
+    dos_open_file* f = file_of(handle);
+    if (f == nullptr)
+        return 0;
+    uint8_t* to = static_cast<uint8_t*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        if (f->served == f->held) {
+            if (f->ended)
+                break;
+            refill(handle);
+            if (f->held == 0)
+                break;
+        }
+        const size_t run = std::min<size_t>(count - done, f->held - f->served);
+        std::memcpy(to + done, dos_files.blocks[handle] + f->served, run);
+        f->served += run;
+        done += run;
+    }
+    return static_cast<uint16_t>(done);
+}
+
+void pc_dos_close(int16_t handle)
+{
+    dos_open_file* f = file_of(handle);
+    if (f == nullptr)
+        return;
+    close(f->descriptor);
+    *f = dos_open_file{};
+}

@@ -1,0 +1,218 @@
+// DOS directory search over host directories: the entries in the order the
+// directory gives them, named and matched as DOS names them, with the
+// attribute mask rule of the DOS kernel.
+#include "dos/dos_find.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "dos/dos_names.h"
+#include "pc.h"
+
+dos_find_state dos_find;
+
+void dos_find_reset() { dos_find = dos_find_state{}; }
+
+namespace {
+
+enum : uint8_t {
+    // Hidden, system and directory entries are found only when the mask
+    // names them; read-only and archive bits in the mask are ignored.
+    MASK_SELECTED_ATTRIBUTES = DOS_ATTRIBUTE_HIDDEN | DOS_ATTRIBUTE_SYSTEM | DOS_ATTRIBUTE_DIRECTORY,
+};
+
+const int64_t DOS_LARGEST_SIZE = 0x7FFFFFFF;
+
+// The host names of a directory, in its own order, without the dot entries.
+bool read_directory(const std::string& path, std::vector<std::string>& names)
+{
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr)
+        return false;
+    while (const dirent* d = readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0)
+            names.emplace_back(d->d_name);
+    }
+    closedir(dir);
+    return true;
+}
+
+std::string joined(const std::string& directory, const std::string& name)
+{
+    if (directory.empty())
+        return name;
+    return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+bool is_directory(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A DOS path's directory part as a host directory: each part is taken as
+// the host names it, or else as the DOS name of an entry (any case).
+bool host_directory(const std::string& dos_path, std::string& host)
+{
+    host = dos_path.empty() ? "." : "";
+    size_t at = 0;
+    if (!dos_path.empty() && dos_path[0] == '/') {
+        host = "/";
+        at = 1;
+    }
+    while (at < dos_path.size()) {
+        size_t end = dos_path.find('/', at);
+        if (end == std::string::npos)
+            end = dos_path.size();
+        const std::string part = dos_path.substr(at, end - at);
+        at = end + 1;
+        if (part.empty())
+            continue;
+        const std::string base = host.empty() ? "." : host;
+        if (part == "." || part == ".." || is_directory(joined(base, part))) {
+            host = joined(host, part);
+            continue;
+        }
+        std::vector<std::string> names;
+        if (!read_directory(base, names))
+            return false;
+        std::string wanted = part;
+        for (char& c : wanted)
+            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        bool found = false;
+        for (const auto& [host_name, dos_name] : dos_names_of(names)) {
+            if (dos_name == wanted && is_directory(joined(base, host_name))) {
+                host = joined(host, host_name);
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+bool is_root(const std::string& directory)
+{
+    char resolved[PATH_MAX];
+    return realpath(directory.c_str(), resolved) != nullptr && std::strcmp(resolved, "/") == 0;
+}
+
+void put_word(uint8_t* at, uint16_t value)
+{
+    at[0] = static_cast<uint8_t>(value & 0xFF);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+// The next entry that matches the search, written to the DTA.
+bool find_entry()
+{
+    dos_find_state& f = dos_find;
+    while (f.next < f.entries.size()) {
+        const dos_find_entry& e = f.entries[f.next];
+        ++f.next;
+        if (!dos_pattern_matches(f.name_pattern, e.dos_name))
+            continue;
+        const std::string path = joined(f.directory, e.host_name);
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0)
+            continue; // gone since the directory was read
+        const bool dot_entry = e.host_name == "." || e.host_name == "..";
+        uint8_t attribute = 0;
+        if (S_ISDIR(st.st_mode))
+            attribute |= DOS_ATTRIBUTE_DIRECTORY;
+        if (!dot_entry && e.host_name[0] == '.')
+            attribute |= DOS_ATTRIBUTE_HIDDEN;
+        if (!dot_entry && !S_ISDIR(st.st_mode) && access(path.c_str(), W_OK) != 0)
+            attribute |= DOS_ATTRIBUTE_READ_ONLY;
+        if ((attribute & MASK_SELECTED_ATTRIBUTES & ~f.attribute_mask) != 0)
+            continue;
+
+        uint8_t* record = f.dta != nullptr ? f.dta : f.default_dta;
+        std::memset(record, 0, FIND_RECORD_SIZE);
+        record[FIND_ATTRIBUTE] = attribute;
+        uint16_t date = 0;
+        uint16_t time = 0;
+        dos_pack_time(static_cast<int64_t>(st.st_mtime), date, time);
+        put_word(record + FIND_TIME, time);
+        put_word(record + FIND_DATE, date);
+        int64_t size = S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
+        if (size > DOS_LARGEST_SIZE)
+            size = DOS_LARGEST_SIZE;
+        put_word(record + FIND_SIZE, static_cast<uint16_t>(size & 0xFFFF));
+        put_word(record + FIND_SIZE + 2, static_cast<uint16_t>(size >> 16));
+        std::memcpy(record + FIND_NAME, e.dos_name.c_str(), e.dos_name.size() + 1);
+        return true;
+    }
+    f.entries.clear();
+    f.next = 0;
+    return false;
+}
+
+} // namespace
+
+void dos_pack_time(int64_t seconds_since_epoch, uint16_t& date, uint16_t& time)
+{
+    const std::time_t t = static_cast<std::time_t>(seconds_since_epoch);
+    std::tm local {};
+    if (localtime_r(&t, &local) == nullptr || local.tm_year < 80) {
+        date = (1 << 5) | 1; // 1 January 1980
+        time = 0;
+        return;
+    }
+    if (local.tm_year > 207) {
+        date = static_cast<uint16_t>((127 << 9) | (12 << 5) | 31);
+        time = static_cast<uint16_t>((23 << 11) | (59 << 5) | 29);
+        return;
+    }
+    date = static_cast<uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+}
+
+void pc_dos_set_dta(void* dta) { dos_find.dta = static_cast<uint8_t*>(dta); }
+
+bool pc_dos_find_first(const char* pattern, uint16_t attribute_mask)
+{
+    dos_find_state& f = dos_find;
+    f.entries.clear();
+    f.next = 0;
+    f.attribute_mask = attribute_mask;
+    std::string path(pattern);
+    // A drive letter names nothing on this machine: the drive is not ready.
+    if (path.size() >= 2 && path[1] == ':')
+        return false;
+    for (char& c : path) {
+        if (c == '\\')
+            c = '/';
+    }
+    const size_t slash = path.rfind('/');
+    f.name_pattern = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A mask of the volume label alone asks for the label, which no host
+    // directory has; an empty name matches nothing.
+    if (attribute_mask == DOS_ATTRIBUTE_VOLUME || f.name_pattern.empty())
+        return false;
+    const std::string dos_directory = slash == std::string::npos ? "" : (slash == 0 ? "/" : path.substr(0, slash));
+    if (!host_directory(dos_directory, f.directory))
+        return false;
+    std::vector<std::string> names;
+    if (!read_directory(f.directory, names))
+        return false;
+    if (!is_root(f.directory)) {
+        f.entries.push_back({".", "."});
+        f.entries.push_back({"..", ".."});
+    }
+    const std::map<std::string, std::string> dos_names = dos_names_of(names);
+    for (const std::string& name : names)
+        f.entries.push_back({name, dos_names.at(name)});
+    return find_entry();
+}
+
+bool pc_dos_find_next() { return find_entry(); }

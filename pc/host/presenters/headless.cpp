@@ -1,0 +1,161 @@
+// The headless display: keys from the script in BIGPRINT_KEYS, a virtual
+// clock, and the screen written to BIGPRINT_DUMP at every wait for a key
+// and at exit (in graphics modes with a PNG picture beside the text).
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "board/clock.h"
+#include "video/cp437.h"
+#include "video/display_state.h"
+#include "bios/key_names.h"
+#include "presenters/png.h"
+#include "video/picture.h"
+#include "presenters/presenters.h"
+#include "board/speaker.h"
+
+namespace {
+
+struct scripted_key {
+    uint16_t key;      // BIOS key word
+    uint64_t wait_ms;  // virtual time after the previous key was taken
+};
+
+class headless_presenter final : public presenter {
+public:
+    bool setup(std::string& error)
+    {
+        if (const char* keys = std::getenv("BIGPRINT_KEYS")) {
+            std::istringstream words(keys);
+            std::string word;
+            uint64_t wait = 0;
+            while (words >> word) {
+                if (word.rfind("wait:", 0) == 0) {
+                    const std::string ms = word.substr(5);
+                    if (ms.empty() || ms.find_first_not_of("0123456789") != std::string::npos || ms.size() > 9) {
+                        error = "BIGPRINT_KEYS: '" + word + "' is not wait:MS with MS in milliseconds";
+                        return false;
+                    }
+                    wait = std::stoull(ms);
+                    continue;
+                }
+                uint16_t key = 0;
+                if (!parse_key_name(word, key)) {
+                    error = "BIGPRINT_KEYS: unknown key '" + word +
+                            "'; accepted are Esc Enter Tab ShiftTab Space Backspace F1-F10 Up Down Left Right "
+                            "PgUp PgDn Home End CtrlBreak AltX, a printable character, 0xSSCC and wait:MS";
+                    return false;
+                }
+                script_.push_back({key, wait});
+                wait = 0;
+            }
+        }
+        if (const char* dir = std::getenv("BIGPRINT_DUMP"); dir != nullptr && dir[0] != '\0') {
+            dump_dir_ = dir;
+            std::error_code ec;
+            std::filesystem::create_directories(dump_dir_, ec);
+            if (ec) {
+                error = "BIGPRINT_DUMP: cannot make the directory " + dump_dir_ + ": " + ec.message();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void present() override {}
+
+    uint16_t wait_key() override
+    {
+        // A key given a time of its own that has already come stands in the
+        // keyboard buffer: taking it is no wait, and no screen is written.
+        const bool arrived = !script_.empty() && script_.front().wait_ms != 0 &&
+                             last_taken_ns_ + script_.front().wait_ms * 1000000u <= machine_clock.now_ns;
+        if (!arrived)
+            dump("key");
+        if (script_.empty()) {
+            std::fprintf(stderr, "headless display: the program waits for a key and BIGPRINT_KEYS has no more\n");
+            std::fflush(stderr);
+            std::_Exit(3);
+        }
+        const scripted_key next = script_.front();
+        script_.pop_front();
+        const uint64_t arrival_ns = last_taken_ns_ + next.wait_ms * 1000000u;
+        if (arrival_ns > machine_clock.now_ns)
+            machine_clock.now_ns = arrival_ns;
+        last_taken_ns_ = machine_clock.now_ns;
+        return next.key;
+    }
+
+    bool poll_key(uint16_t& key) override
+    {
+        if (script_.empty())
+            return false;
+        const uint64_t arrival_ns = last_taken_ns_ + script_.front().wait_ms * 1000000u;
+        if (arrival_ns > machine_clock.now_ns)
+            return false;
+        key = script_.front().key;
+        script_.pop_front();
+        last_taken_ns_ = machine_clock.now_ns;
+        return true;
+    }
+
+    void delay(uint16_t) override {}
+    void tone(bool, uint16_t) override {}
+    void finish(int) override { dump("exit"); }
+
+private:
+    void dump(const char* event)
+    {
+        if (dump_dir_.empty())
+            return;
+        ++dumps_;
+        char name[16];
+        std::snprintf(name, sizeof name, "%04u.txt", dumps_);
+        std::ofstream out(std::filesystem::path(dump_dir_) / name, std::ios::binary);
+        const screen_snapshot s = take_snapshot();
+        out << "event=" << event << " mode=" << s.mode << " adapter=" << s.adapter << " cols=" << s.columns
+            << " rows=" << s.rows << " cursor=" << unsigned{s.cursor_row} << ',' << unsigned{s.cursor_column}
+            << " beeps=" << speaker.beeps << " time=" << clock_now_ms();
+        // Graphics modes have no text cells: the picture of the screen goes
+        // beside the text file, and the header gives its size.
+        rgb_picture picture;
+        if (s.graphics && graphics_picture(picture)) {
+            char png[16];
+            std::snprintf(png, sizeof png, "%04u.png", dumps_);
+            write_png((std::filesystem::path(dump_dir_) / png).string(), picture);
+            out << " width=" << picture.width << " height=" << picture.height << " picture=" << png;
+        }
+        out << '\n';
+        for (uint16_t r = 0; r < s.rows; ++r) {
+            for (uint16_t c = 0; c < s.columns; ++c)
+                out << cp437_utf8(static_cast<uint8_t>(s.cells[size_t{r} * s.columns + c] & 0xFF));
+            out << '\n';
+        }
+        static const char hex[] = "0123456789ABCDEF";
+        for (uint16_t r = 0; r < s.rows; ++r) {
+            for (uint16_t c = 0; c < s.columns; ++c) {
+                const uint8_t a = static_cast<uint8_t>(s.cells[size_t{r} * s.columns + c] >> 8);
+                out << hex[a >> 4] << hex[a & 0xF];
+            }
+            out << '\n';
+        }
+    }
+
+    std::deque<scripted_key> script_;
+    uint64_t last_taken_ns_ = 0;
+    std::string dump_dir_;
+    unsigned dumps_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<presenter> make_headless_presenter(std::string& error)
+{
+    auto p = std::make_unique<headless_presenter>();
+    if (!p->setup(error))
+        return nullptr;
+    return p;
+}

@@ -1,0 +1,15 @@
+// The presenters the machine can be shown through.
+#ifndef PC_HOST_PRESENTERS_PRESENTERS_H
+#define PC_HOST_PRESENTERS_PRESENTERS_H
+
+#include <memory>
+#include <string>
+
+#include "presenter.h"
+#include "machine.h"
+
+// The presenter chosen by BIGPRINT_DISPLAY; on failure a one-line message.
+std::unique_ptr<presenter> make_presenter(const machine_settings& settings, std::string& error);
+std::unique_ptr<presenter> make_headless_presenter(std::string& error);
+
+#endif

@@ -1,0 +1,323 @@
+#include "presenters/terminal_picture.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "presenters/window_picture.h"
+
+extern char** environ;
+
+namespace {
+
+// How the terminal presenter draws its pictures.
+struct picture_settings {
+    picture_pixels pixels = picture_pixels::symbols; // symbols, sixel or kitty
+    uint16_t cell_width = 0;                         // a terminal cell in pixels, 0: unknown
+    uint16_t cell_height = 0;
+};
+picture_settings settings;
+
+// The last picture painted and its cells: the terminal composes its frame
+// many times a second, mostly while the display does not change.
+struct painted_picture {
+    rgb_picture picture;          // what was painted
+    uint16_t columns = 0;         // at this size in cells
+    uint16_t rows = 0;
+    picture_pixels pixels = picture_pixels::symbols; // drawn so
+    uint16_t cell_width = 0;      // for cells of this size in pixels
+    uint16_t cell_height = 0;
+    terminal_picture_cells cells; // the result
+};
+painted_picture last_painted;
+
+// Cells of an unknown size are taken as 10 x 20 pixels.
+uint16_t known_or(uint16_t value, uint16_t otherwise) { return value != 0 ? value : otherwise; }
+
+// The size in cells of a graphics picture of the monitor's 4:3 shape in
+// max_columns x max_rows cells of cell_width x cell_height pixels. The row
+// below it stays free: a terminal scrolls when a picture reaches its bottom.
+void graphics_picture_size(uint16_t max_columns, uint16_t max_rows, uint16_t cell_width, uint16_t cell_height,
+                           uint16_t& columns, uint16_t& rows)
+{
+    const unsigned usable_rows = max_rows > 0 ? unsigned{max_rows} - 1u : 0u;
+    const unsigned fit_rows =
+        std::min<unsigned>(usable_rows, unsigned{max_columns} * cell_width * 3 / (4u * cell_height));
+    rows = static_cast<uint16_t>(fit_rows);
+    columns = static_cast<uint16_t>(
+        std::min<unsigned>(max_columns, (fit_rows * cell_height * 4 + unsigned{cell_width} * 3 / 2) / (3u * cell_width)));
+}
+
+bool paint_display(uint16_t max_columns, uint16_t max_rows, terminal_picture_cells& out)
+{
+    rgb_picture picture;
+    bool mono = false;
+    display_picture(picture, mono);
+    const picture_pixels pixels = settings.pixels;
+    const uint16_t cell_width = known_or(settings.cell_width, 10), cell_height = known_or(settings.cell_height, 20);
+    uint16_t columns = 0, rows = 0;
+    if (pixels == picture_pixels::symbols)
+        terminal_picture_size(max_columns, max_rows, columns, rows);
+    else
+        graphics_picture_size(max_columns, max_rows, cell_width, cell_height, columns, rows);
+    if (columns == 0 || rows == 0 || picture.width == 0 || picture.height == 0)
+        return false;
+    if (columns == last_painted.columns && rows == last_painted.rows && pixels == last_painted.pixels &&
+        cell_width == last_painted.cell_width && cell_height == last_painted.cell_height &&
+        picture.width == last_painted.picture.width && picture.height == last_painted.picture.height &&
+        picture.pixels == last_painted.picture.pixels) {
+        out = last_painted.cells;
+        return true;
+    }
+    if (pixels == picture_pixels::symbols) {
+        if (!paint_terminal_picture(picture, columns, rows, out))
+            return false;
+    } else {
+        // Blank cells under the picture, so the terminal's own drawing of
+        // them never shows through.
+        terminal_cell blank;
+        blank.foreground = 0;
+        blank.background = 0;
+        out.columns = columns;
+        out.rows = rows;
+        out.cells.assign(size_t{columns} * rows, blank);
+        if (!terminal_picture_image(picture, columns, rows, cell_width, cell_height, pixels, out.image))
+            return false;
+        if (pixels == picture_pixels::kitty)
+            out.erase_image = "\033_Ga=d,d=A,q=2\033\\";
+    }
+    last_painted.picture = std::move(picture);
+    last_painted.columns = columns;
+    last_painted.rows = rows;
+    last_painted.pixels = pixels;
+    last_painted.cell_width = cell_width;
+    last_painted.cell_height = cell_height;
+    last_painted.cells = out;
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// The block symbols by which of their quarters show the letters' colour:
+// bit 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+constexpr char32_t quarter_symbols[16] = {U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C',
+                                          U'\u259E', U'\u259B', U'\u2597', U'\u259A', U'\u2590', U'\u259C',
+                                          U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
+
+int quarters_of(char32_t c)
+{
+    for (int i = 0; i < 16; ++i) {
+        if (quarter_symbols[i] == c)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+terminal_cell enlarged_cell(const terminal_cell& cell, int factor, int row, int column)
+{
+    terminal_cell out = cell;
+    out.underline = cell.underline && row == factor - 1;
+    if (factor <= 1)
+        return out;
+    const int quarters = quarters_of(cell.character);
+    if (quarters < 0) {
+        const bool shade = cell.character == U'\u2591' || cell.character == U'\u2592' || cell.character == U'\u2593';
+        if (!shade && (row != (factor - 1) / 2 || column != (factor - 1) / 2))
+            out.character = U' ';
+        return out;
+    }
+    // The enlarged cell in half cells: 2 x factor across and down; each of
+    // this cell's quarters takes the colour of the original quarter it lies in.
+    int mask = 0;
+    for (int q = 0; q < 4; ++q) {
+        const int x = 2 * column + (q & 1), y = 2 * row + (q >> 1);
+        const int original = (x >= factor ? 1 : 0) | (y >= factor ? 2 : 0);
+        if (quarters & (1 << original))
+            mask |= 1 << q;
+    }
+    out.character = quarter_symbols[mask];
+    return out;
+}
+
+namespace {
+
+// The value of name in envp, or nullptr.
+const char* env_value(char** envp, const char* name)
+{
+    const size_t length = std::strlen(name);
+    for (char** e = envp; e != nullptr && *e != nullptr; ++e) {
+        if (std::strncmp(*e, name, length) == 0 && (*e)[length] == '=')
+            return *e + length + 1;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool choose_picture_pixels(char** envp, picture_pixels& out, std::string& error)
+{
+    const char* given = env_value(envp, "BIGPRINT_PICTURES");
+    if (given != nullptr && given[0] != '\0') {
+        const std::string v = given;
+        if (v == "symbols")
+            out = picture_pixels::symbols;
+        else if (v == "sixel")
+            out = picture_pixels::sixel;
+        else if (v == "kitty")
+            out = picture_pixels::kitty;
+        else {
+            error = "BIGPRINT_PICTURES=" + v + ": accepted values are symbols, sixel, kitty";
+            return false;
+        }
+        return true;
+    }
+    out = picture_pixels::symbols;
+    // tmux and screen draw their own screen from the cells: pictures sent
+    // through them are lost or land in the wrong place.
+    const char* term = env_value(envp, "TERM");
+    const std::string t = term != nullptr ? term : "";
+    if (env_value(envp, "TMUX") != nullptr || env_value(envp, "STY") != nullptr || t.rfind("screen", 0) == 0 ||
+        t.rfind("tmux", 0) == 0)
+        return true;
+    if (t.find("kitty") != std::string::npos || env_value(envp, "KITTY_WINDOW_ID") != nullptr) {
+        out = picture_pixels::kitty;
+        return true;
+    }
+    // chafa's list of terminals names those that show sixels as they start
+    // (not xterm, where they depend on how it was started).
+    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp);
+    if (info != nullptr) {
+        if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+            out = picture_pixels::kitty;
+        else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
+            out = picture_pixels::sixel;
+        chafa_term_info_unref(info);
+    }
+    return true;
+}
+
+bool install_terminal_picture(std::string& error)
+{
+    if (!choose_picture_pixels(environ, settings.pixels, error))
+        return false;
+    terminal_picture = paint_display;
+    return true;
+}
+
+void set_terminal_cell_pixels(uint16_t width, uint16_t height)
+{
+    settings.cell_width = width;
+    settings.cell_height = height;
+}
+
+// The picture's 0xRRGGBB pixels as the three bytes a pixel chafa reads.
+static std::vector<guint8> rgb8_of(const rgb_picture& picture)
+{
+    std::vector<guint8> rgb(picture.pixels.size() * 3);
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+        rgb[i * 3] = static_cast<guint8>(picture.pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<guint8>(picture.pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<guint8>(picture.pixels[i]);
+    }
+    return rgb;
+}
+
+bool terminal_picture_image(const rgb_picture& picture, uint16_t columns, uint16_t rows, uint16_t cell_width,
+                            uint16_t cell_height, picture_pixels pixels, std::string& out)
+{
+    out.clear();
+    if (pixels == picture_pixels::symbols || columns == 0 || rows == 0 || cell_width == 0 || cell_height == 0 ||
+        picture.width == 0 || picture.height == 0 || picture.pixels.size() != size_t{picture.width} * picture.height)
+        return false;
+    const std::vector<guint8> rgb = rgb8_of(picture);
+    chafa_set_n_threads(1);
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    chafa_canvas_config_set_geometry(config, columns, rows);
+    chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
+    chafa_canvas_config_set_pixel_mode(config, pixels == picture_pixels::sixel ? CHAFA_PIXEL_MODE_SIXELS
+                                                                               : CHAFA_PIXEL_MODE_KITTY);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    // The picture's own pixels, stretched to the cells whatever its shape.
+    ChafaCanvas* canvas = chafa_canvas_new(config);
+    // The fallback description has every sequence chafa can write.
+    ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    bool drawn = false;
+    if (canvas != nullptr && info != nullptr) {
+        chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), picture.width, picture.height,
+                                     picture.width * 3);
+        GString* text = chafa_canvas_print(canvas, info);
+        if (text != nullptr) {
+            out.assign(text->str, text->len);
+            g_string_free(text, TRUE);
+            drawn = !out.empty();
+        }
+    }
+    if (info != nullptr)
+        chafa_term_info_unref(info);
+    if (canvas != nullptr)
+        chafa_canvas_unref(canvas);
+    chafa_canvas_config_unref(config);
+    return drawn;
+}
+
+void terminal_picture_size(uint16_t max_columns, uint16_t max_rows, uint16_t& columns, uint16_t& rows)
+{
+    // 4:3 with cells of 1:2: columns = rows * 8 / 3.
+    const unsigned fit_rows = std::min<unsigned>(max_rows, unsigned{max_columns} * 3 / 8);
+    rows = static_cast<uint16_t>(fit_rows);
+    columns = static_cast<uint16_t>(std::min<unsigned>(max_columns, (fit_rows * 8 + 1) / 3));
+}
+
+bool paint_terminal_picture(const rgb_picture& picture, uint16_t columns, uint16_t rows, terminal_picture_cells& out)
+{
+    if (columns == 0 || rows == 0 || picture.width == 0 || picture.height == 0 ||
+        picture.pixels.size() != size_t{picture.width} * picture.height)
+        return false;
+    const std::vector<guint8> rgb = rgb8_of(picture);
+
+    // One thread: the picture is small, and chafa's worker threads would
+    // outlive the program's own.
+    chafa_set_n_threads(1);
+    ChafaSymbolMap* symbols = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                                                                       CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD |
+                                                                       CHAFA_SYMBOL_TAG_SEXTANT));
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    chafa_canvas_config_set_geometry(config, columns, rows);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+    chafa_canvas_config_set_symbol_map(config, symbols);
+    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    ChafaCanvas* canvas = chafa_canvas_new(config);
+    bool painted = false;
+    if (canvas != nullptr) {
+        chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), picture.width, picture.height,
+                                     picture.width * 3);
+        out.columns = columns;
+        out.rows = rows;
+        out.cells.assign(size_t{columns} * rows, terminal_cell{});
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < columns; ++x) {
+                terminal_cell& cell = out.cells[size_t(y) * columns + size_t(x)];
+                gint foreground = 0, background = 0;
+                chafa_canvas_get_colors_at(canvas, x, y, &foreground, &background);
+                cell.character = static_cast<char32_t>(chafa_canvas_get_char_at(canvas, x, y));
+                cell.foreground = foreground < 0 ? 0 : static_cast<uint32_t>(foreground) & 0xFFFFFF;
+                cell.background = background < 0 ? 0 : static_cast<uint32_t>(background) & 0xFFFFFF;
+                if (cell.character == 0)
+                    cell.character = U' ';
+            }
+        }
+        chafa_canvas_unref(canvas);
+        painted = true;
+    }
+    chafa_canvas_config_unref(config);
+    chafa_symbol_map_unref(symbols);
+    return painted;
+}
