@@ -14,8 +14,11 @@ enum : uint16_t {
     KEY_ESC_CHARACTER = 27,
     FIELD_COLUMN = 12,       // where size, date and time line up on wide rows
     WIDE_ROW = 20,           // rows this wide line the fields up
-    ONE_ROW_ENTRY = 37,      // rows this wide hold any entry on one row
-    LONGEST_DATE_ROW = 36,   // one short of holding size, a 9-character date and time
+    // Rows this wide hold any entry on one row: name and extension field
+    // up to the field column, then a blank and the size (7), a blank and
+    // the date (10), a blank and the time (6).
+    ONE_ROW_ENTRY = FIELD_COLUMN + 1 + 7 + 1 + 10 + 1 + 6,
+    DOS_EPOCH_YEAR = 1980,   // year 0 of the packed date
 };
 
 static const int32_t SIZE_LIMIT_SHOWN = 9999999; // larger sizes show as 999999+
@@ -52,7 +55,9 @@ void format_entry(uint16_t index)
         const int year = e.date >> 9;
         const int month = (e.date >> 5) & 0x0F;
         const int day = e.date & 0x1F;
-        sprintf(date_text, "%d-%2.2d-%2.2d", year + 80, month, day);
+        // The whole year: the packed date runs from 1980 to 2107, always
+        // four digits, so the date is always 10 characters.
+        sprintf(date_text, "%d-%2.2d-%2.2d", year + DOS_EPOCH_YEAR, month, day);
     }
     if (display_flags & field_time) {
         int hours = e.time >> 11;
@@ -74,11 +79,9 @@ void compute_rows_per_entry()
     const bool dated = (display_flags & (field_date | field_time)) != 0;
     if (r >= ONE_ROW_ENTRY) {
         rows_per_entry = 1;
-    } else if (r == LONGEST_DATE_ROW) {
-        // Size, a date from 2000 on and time need 37 characters.
-        const uint16_t all = field_size | field_date | field_time;
-        rows_per_entry = (display_flags & all) == all ? 2 : 1;
     } else if (r >= WIDE_ROW) {
+        // The size always fits behind the field column; a date or a time
+        // may have to go to a second row, where both fit.
         rows_per_entry = dated ? 2 : 1;
     } else {
         rows_per_entry = 2;

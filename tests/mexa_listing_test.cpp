@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "machine_fixture.h"
+#include "mexa.h"
 #include "run_program.h"
 #include "screen_reader.h"
 
@@ -242,49 +244,50 @@ INSTANTIATE_TEST_SUITE_P(
                      plain({"CONFIG.SYS", "LONGFI~1", ".TEX", "LETTERS", " dir", ""}),
                      plain({"OLD dir", "", "", "", "", ""})}},
         // Size, date and time: five rows kept, one entry a screenful; the
-        // times 00:05, 12:30 and 23:59; years 1999, 2000 and 2003.
+        // times 00:05, 12:30 and 23:59; years 1999, 2000 and 2003 in full, a
+        // date filling a whole row.
         sorted_case{"AllFieldsOneEntryAScreen",
                     {"/sdt", "+n"},
                     {{{"A        0", "nnaaaaaaaa"},
-                      {"88-05-17", "hhhhhhhhii"},
+                      {"1988-05-17", "hhhhhhhhhh"},
                       {"00:05A", "iiiiiiiiii"},
                       blank, blank, blank},
                      {{"AUTOEXEC", "nnnnnnnnnn"},
                       {".BAT", "nnnnaaaaaa"},
                       {"9999999", "aaaaaaahhh"},
-                      {"103-07-04", "hhhhhhhhhi"},
+                      {"2003-07-04", "hhhhhhhhhh"},
                       {"11:59P", "iiiiiiiiii"},
                       blank},
                      {{"BIG.DAT", "nnnnnnnaaa"},
                       {"999999+", "aaaaaaahhh"},
-                      {"99-12-31", "hhhhhhhhii"},
+                      {"1999-12-31", "hhhhhhhhhh"},
                       {"01:05P", "iiiiiiiiii"},
                       blank, blank},
                      {{"CONFIG.SYS", "nnnnnnnnnn"},
                       {"    512", "aaaaaaahhh"},
-                      {"91-02-03", "hhhhhhhhii"},
+                      {"1991-02-03", "hhhhhhhhhh"},
                       {"12:30P", "iiiiiiiiii"},
                       blank, blank},
                      {{"HIDDEN~1", "nnnnnnnnna"},
                       {"      7", "aaaaaaahhh"},
-                      {"90-10-10", "hhhhhhhhii"},
+                      {"1990-10-10", "hhhhhhhhhh"},
                       {"10:10A", "iiiiiiiiii"},
                       blank, blank},
                      {{"LETTERS", "nnnnnnnnnn"},
                       {" dir", "nnnnaaaaaa"},
                       {"      0", "aaaaaaahhh"},
-                      {"95-06-01", "hhhhhhhhii"},
+                      {"1995-06-01", "hhhhhhhhhh"},
                       {"09:41A", "iiiiiiiiii"},
                       blank},
                      {{"LONGFI~1", "nnnnnnnnnn"},
                       {".TEX", "nnnnaaaaaa"},
                       {"    100", "aaaaaaahhh"},
-                      {"100-01-01", "hhhhhhhhhi"},
+                      {"2000-01-01", "hhhhhhhhhh"},
                       {"00:00A", "iiiiiiiiii"},
                       blank},
                      {{"OLD dir", "nnnnnnnaaa"},
                       {"      0", "aaaaaaahhh"},
-                      {"93-03-03", "hhhhhhhhii"},
+                      {"1993-03-03", "hhhhhhhhhh"},
                       {"03:03A", "iiiiiiiiii"},
                       blank, blank}}},
         // Patterns: the last one counts; one of 70 characters is cut to 64
@@ -357,29 +360,91 @@ TEST_F(MexaListing, F2AtAPageBreakDrawsTheSameScreenfulLarger)
     const run_result r = run({"+n/sdt"}, "F2 Space Space");
     ASSERT_EQ(r.status, 0) << r.error_output;
     ASSERT_EQ(r.dumps.size(), 4u);
-    EXPECT_EQ(read_large_lines(r.dumps[0]), (std::vector<std::string>{"A        0", "88-05-17", "00:05A", "", "", ""}));
-    const std::string date_time_8 = "xxxxxxxxniiiiiinnnnn";
-    const std::string date_time_9 = "xxxxxxxxxniiiiiinnnn";
+    EXPECT_EQ(read_large_lines(r.dumps[0]), (std::vector<std::string>{"A        0", "1988-05-17", "00:05A", "", "", ""}));
+    const std::string date_time = "xxxxxxxxxxniiiiiinnn";
     const row_seen empty = {"", std::string(20, 'n')};
     EXPECT_EQ(rows_seen(r.dumps[1]), (std::vector<row_seen>{
                                          {"A                  0", std::string(19, 'n') + "x"},
-                                         {"88-05-17 00:05A", date_time_8},
+                                         {"1988-05-17 00:05A", date_time},
                                          {"AUTOEXEC.BAT 9999999", std::string(13, 'n') + "xxxxxxx"},
-                                         {"103-07-04 11:59P", date_time_9},
+                                         {"2003-07-04 11:59P", date_time},
                                          {"BIG.DAT      999999+", std::string(13, 'n') + "xxxxxxx"},
-                                         {"99-12-31 01:05P", date_time_8},
+                                         {"1999-12-31 01:05P", date_time},
                                          {"CONFIG.SYS       512", std::string(17, 'n') + "xxx"},
-                                         {"91-02-03 12:30P", date_time_8},
+                                         {"1991-02-03 12:30P", date_time},
                                          {"HIDDEN~1           7", std::string(19, 'n') + "x"},
-                                         {"90-10-10 10:10A", date_time_8},
+                                         {"1990-10-10 10:10A", date_time},
                                          empty,
                                      }));
     EXPECT_EQ(r.dumps[2].get("mode"), r.dumps[1].get("mode"));
     EXPECT_EQ(read_large_lines(r.dumps[2]),
-              (std::vector<std::string>{"LETTERS dir        0", "95-06-01 09:41A", "LONGFI~1.TEX     100",
-                                        "100-01-01 00:00A", "OLD dir            0", "93-03-03 03:03A", "", "", "",
+              (std::vector<std::string>{"LETTERS dir        0", "1995-06-01 09:41A", "LONGFI~1.TEX     100",
+                                        "2000-01-01 00:00A", "OLD dir            0", "1993-03-03 03:03A", "", "", "",
                                         "", ""}));
     EXPECT_EQ(read_large_lines(r.dumps[3]), closing_rows);
+}
+
+// Years are shown whole; on a row of 40 characters size, date and time of
+// an entry fit on its one row.
+TEST_F(MexaListing, YearsInFullOnOneWideRow)
+{
+    const std::string years = parent_ + "/years";
+    fs::create_directory(years);
+    make_file(years + "/notes.txt", 12);
+    set_time(years + "/notes.txt", {2026, 12, 13, 14, 30});
+    make_file(years + "/old.txt", 2005);
+    set_time(years + "/old.txt", {2005, 1, 2, 9, 0});
+    const run_result r = run({"/V3", "+n/sdt", "../years/*.*"}, "Space");
+    ASSERT_EQ(r.status, 0) << r.error_output;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0].get("mode"), "14");
+    std::vector<std::string> lines = read_large_lines(r.dumps[0]);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0], "NOTES.TXT         12 2026-12-13 02:30P");
+    EXPECT_EQ(lines[1], "OLD.TXT         2005 2005-01-02 09:00A");
+    EXPECT_EQ(lines[2], "");
+}
+
+// However wide the row, an entry never takes more rows than are kept for
+// it: the widest entry (eight-letter name, extension, a size of seven
+// digits, a date and a time) laid out at every row width from the 5 of a
+// 40-column screen to the 60 of the widest graphics rows, under every
+// choice of the fields shown.
+TEST(MexaRowsPerEntry, NoEntryTakesMoreRowsThanKept)
+{
+    entry_table[0] = dir_entry{9999999, static_cast<uint16_t>((2026 - 1980) << 9 | 12 << 5 | 13),
+                               static_cast<uint16_t>(23 << 11 | 59 << 5), "AUTOEXEC", "BAT"};
+    // The text screen's rows of 10 for the narrow widths, Hercules level 4
+    // (60 characters, 21 rows) for the wide ones: the cells stay on screen.
+    start_display(adapter_setting::hercules);
+    for (int level : {0, 4}) {
+        screen_state.zoom_level = static_cast<uint16_t>(level);
+        apply_zoom();
+        const uint16_t widest = screen_state.row_chars;
+        const uint16_t narrowest = level == 0 ? 5 : 11;
+        for (uint16_t width = narrowest; width <= widest; ++width) {
+            for (uint16_t shown = 0; shown < 8; ++shown) {
+                display_flags = field_ext | field_name;
+                if (shown & 1)
+                    display_flags |= field_size;
+                if (shown & 2)
+                    display_flags |= field_date;
+                if (shown & 4)
+                    display_flags |= field_time;
+                screen_state.row_chars = width;
+                compute_rows_per_entry();
+                rows_left = screen_state.screen_rows;
+                layout_entry(0);
+                const uint16_t used = static_cast<uint16_t>(screen_state.screen_rows - rows_left);
+                EXPECT_LE(used, rows_per_entry) << "width " << width << " fields " << display_flags;
+                EXPECT_LE(rows_per_entry, screen_state.screen_rows) << "width " << width;
+                if (width >= 38) {
+                    EXPECT_EQ(rows_per_entry, 1) << "width " << width;
+                }
+            }
+        }
+        screen_state.row_chars = widest;
+    }
 }
 
 TEST_F(MexaListing, EscAtAPageBreakEnds)
@@ -402,7 +467,7 @@ TEST_F(MexaListing, FortyColumnScreenCutsFieldsAtTheRowsEnd)
     const row_seen none = {"", "nnnnn"};
     for (const narrow_case& c : {
              narrow_case{{"+n/sdt", "AUTOEXEC.BAT"},
-                         {{{"AUTOE", "nnnnn"}, {".BAT", "nnnna"}, {"99999", "aaaaa"}, {"103-0", "hhhhh"},
+                         {{{"AUTOE", "nnnnn"}, {".BAT", "nnnna"}, {"99999", "aaaaa"}, {"2003-", "hhhhh"},
                            {"11:59", "iiiii"}, none}}},
              narrow_case{{"+n", "L*.*"},
                          {{{"LETTE", "nnnnn"}, {" dir", "nnnnn"}, {"LONGF", "nnnnn"}, {".TEX", "nnnnn"}, none,
