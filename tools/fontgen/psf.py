@@ -6,10 +6,12 @@ import struct
 class PsfFont:
     """Glyphs as lists of row integers (bit width-1 leftmost) and a Unicode map."""
 
-    def __init__(self, path):
-        opener = gzip.open if path.endswith(".gz") else open
-        with opener(path, "rb") as f:
-            data = f.read()
+    def __init__(self, path, data=None):
+        """Reads the font at path, or takes its data (uncompressed) as read."""
+        if data is None:
+            opener = gzip.open if path.endswith(".gz") else open
+            with opener(path, "rb") as f:
+                data = f.read()
         self.path = path
         self.unicode = {}  # code point -> glyph index
         if data[:2] == b"\x36\x04":
