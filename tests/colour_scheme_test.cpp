@@ -6,6 +6,7 @@
 #include <set>
 
 #include "presenters/colour_scheme.h"
+#include "video/rgbi.h"
 #include "run_program.h"
 
 namespace {
@@ -95,8 +96,8 @@ TEST(ColourScheme, PcShowsThePcColoursAndMonochromeAttributes)
     };
     for (const auto& c : cases) {
         const cell_colours look = scheme_colours(c.attribute, true, pc);
-        EXPECT_EQ(pc_colour_rgb(look.foreground), c.foreground) << int(c.attribute);
-        EXPECT_EQ(pc_colour_rgb(look.background), c.background) << int(c.attribute);
+        EXPECT_EQ(rgbi_colour(look.foreground), c.foreground) << int(c.attribute);
+        EXPECT_EQ(rgbi_colour(look.background), c.background) << int(c.attribute);
         EXPECT_EQ(look.underline, c.underline) << int(c.attribute);
         EXPECT_EQ(look.invisible, c.invisible) << int(c.attribute);
     }

@@ -176,16 +176,17 @@ TEST(TerminalPicture, GraphicsOnlyWhereTheTerminalIsKnownToShowThem)
         for (std::string& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
-        picture_pixels got = picture_pixels::symbols;
+        host_settings settings;
         std::string error;
-        EXPECT_TRUE(choose_picture_pixels(envp.data(), got, error)) << error;
+        EXPECT_TRUE(read_settings(envp.data(), settings, error)) << error;
+        const picture_pixels got = choose_picture_pixels(settings.pictures, envp.data());
         EXPECT_EQ(got, c.want) << (c.env.empty() ? "(empty)" : c.env.front()) << " "
                                << (c.env.size() > 1 ? c.env[1] : "");
     }
     std::string bad = "BIGPRINT_PICTURES=ascii";
     char* envp[] = {bad.data(), nullptr};
-    picture_pixels got = picture_pixels::symbols;
+    host_settings settings;
     std::string error;
-    EXPECT_FALSE(choose_picture_pixels(envp, got, error));
+    EXPECT_FALSE(read_settings(envp, settings, error));
     EXPECT_EQ(error, "BIGPRINT_PICTURES=ascii: accepted values are symbols, sixel, kitty");
 }

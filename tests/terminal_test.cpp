@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "presenters/colour_scheme.h"
+#include "video/rgbi.h"
 #include "bios/key_names.h"
 #include "run_program.h"
 #include "terminal_session.h"
@@ -461,8 +462,8 @@ TEST_F(TerminalDisplay, HighContrastChangesColoursAndNothingElse)
         ++ink_cells;
         EXPECT_EQ(pc.cells[i].foreground, 12) << i;  // light red on black: the PC's alert colour
         EXPECT_NE(high.cells[i].foreground, 12) << i;
-        const double ratio = contrast_ratio(pc_colour_rgb(static_cast<uint8_t>(high.cells[i].foreground)),
-                                            pc_colour_rgb(static_cast<uint8_t>(std::max(0, high.cells[i].background))));
+        const double ratio = contrast_ratio(rgbi_colour(static_cast<uint8_t>(high.cells[i].foreground)),
+                                            rgbi_colour(static_cast<uint8_t>(std::max(0, high.cells[i].background))));
         EXPECT_GE(ratio, 7.0) << i;
     }
     EXPECT_GT(ink_cells, 100u);

@@ -1,17 +1,19 @@
-// The emulated PC's power-on: machine settings from the environment, the
+// The emulated PC's power-on: the settings from the environment, the
 // display, then the program.
 #include <cstdio>
 
 #include "machine.h"
 #include "pc.h"
-#include "presenters/colour_scheme.h"
 #include "presenters/presenters.h"
+#include "settings.h"
+
+extern char** environ;
 
 int main(int argc, char** argv)
 {
-    machine_settings settings;
+    host_settings settings;
     std::string error;
-    if (!read_machine_settings(settings, error) || !read_colour_scheme(error)) {
+    if (!read_settings(environ, settings, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }

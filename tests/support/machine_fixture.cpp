@@ -6,12 +6,12 @@
 
 void power_on(adapter_setting adapter, uint16_t columns, uint16_t rows)
 {
-    machine_settings settings;
+    host_settings settings = default_settings();
     settings.adapter = adapter;
     settings.columns = columns;
     settings.rows = rows;
     std::string error;
-    auto display = make_headless_presenter(error);
+    auto display = make_headless_presenter(settings, error);
     if (!display)
         throw std::runtime_error(error);
     set_presenter(std::move(display));

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "presenters/colour_scheme.h"
+#include "video/rgbi.h"
 #include "video/cp437.h"
 #include "run_program.h"
 
@@ -175,10 +176,10 @@ void apply_sgr(const std::string& params, pen& p)
             int colour = -1;
             if (v[i + 1] == 5 && i + 2 < v.size()) {
                 const int k = v[i + 2];
-                colour = k < 8 ? pc_of_ansi[k] : k < 16 ? pc_of_ansi[k - 8] + 8 : nearest_pc_colour(rgb_of_256(k));
+                colour = k < 8 ? pc_of_ansi[k] : k < 16 ? pc_of_ansi[k - 8] + 8 : nearest_rgbi_colour(rgb_of_256(k));
                 i += 2;
             } else if (v[i + 1] == 2 && i + 4 < v.size()) {
-                colour = nearest_pc_colour(uint32_t(v[i + 2] << 16 | v[i + 3] << 8 | v[i + 4]));
+                colour = nearest_rgbi_colour(uint32_t(v[i + 2] << 16 | v[i + 3] << 8 | v[i + 4]));
                 i += 4;
             }
             (n == 38 ? p.foreground : p.background) = colour;

@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     int written = 0;
     for (adapter_setting adapter : adapters) {
         for (uint16_t level = 1; level <= 4; ++level) {
-            machine_settings settings;
+            host_settings settings = default_settings();
             settings.adapter = adapter;
             machine_reset(settings);
             screen_state = screen_state_record{};

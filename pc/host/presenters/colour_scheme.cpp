@@ -1,12 +1,9 @@
 #include "presenters/colour_scheme.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 
-colour_scheme active_colour_scheme;
+#include "video/rgbi.h"
 
 namespace {
 
@@ -24,16 +21,6 @@ enum : uint8_t {
     ATTRIBUTE_MONO_INK = 0x07,    // monochrome: 1 underline, 0 with ground 0 invisible
     MONO_UNDERLINE_INK = 0x01,
     MONO_REVERSE_GROUND = 0x07,   // monochrome: ground 7 with ink 0 is reverse video
-};
-
-const uint32_t palette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
-const char* const names[16] = {
-    "black",     "blue",       "green",       "cyan",       "red",       "magenta",       "brown",  "light-grey",
-    "dark-grey", "light-blue", "light-green", "light-cyan", "light-red", "light-magenta", "yellow", "white",
 };
 
 // High contrast: letters on black become a colour of at least 7:1 on black
@@ -85,74 +72,7 @@ double luminance(uint32_t rgb)
     return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
 }
 
-bool colour_by_name(const std::string& name, uint8_t& colour)
-{
-    std::string n = name;
-    for (char& c : n)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (const size_t gray = n.find("gray"); gray != std::string::npos)
-        n.replace(gray, 4, "grey");
-    for (uint8_t i = 0; i < 16; ++i) {
-        if (n == names[i]) {
-            colour = i;
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
-
-uint32_t pc_colour_rgb(uint8_t colour) { return palette[colour & 0x0F]; }
-
-const char* pc_colour_name(uint8_t colour) { return names[colour & 0x0F]; }
-
-bool parse_colour_scheme(const char* value, colour_scheme& out, std::string& error)
-{
-    const std::string given = value;
-    std::string v = given;
-    for (char& c : v)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    colour_scheme s;
-    if (v == "pc") {
-        s.kind = colour_scheme_kind::pc;
-    } else if (v == "high-contrast") {
-        s.kind = colour_scheme_kind::high_contrast;
-    } else if (v == "inverse") {
-        s.kind = colour_scheme_kind::inverse;
-    } else {
-        const size_t on = v.find("-on-");
-        uint8_t fg = 0, bg = 0;
-        if (on == std::string::npos || !colour_by_name(v.substr(0, on), fg) || !colour_by_name(v.substr(on + 4), bg)) {
-            std::string all;
-            for (const char* n : names)
-                all += std::string(all.empty() ? "" : " ") + n;
-            error = "BIGPRINT_COLOURS=" + given +
-                    ": accepted values are pc, high-contrast, inverse, or FG-on-BG (e.g. yellow-on-black) with "
-                    "two of the colours " + all;
-            return false;
-        }
-        if (fg == bg) {
-            error = "BIGPRINT_COLOURS=" + given + ": the letters would be invisible; name two different colours";
-            return false;
-        }
-        s.kind = colour_scheme_kind::pair;
-        s.pair_foreground = fg;
-        s.pair_background = bg;
-    }
-    out = s;
-    return true;
-}
-
-bool read_colour_scheme(std::string& error)
-{
-    const char* value = std::getenv("BIGPRINT_COLOURS");
-    if (value == nullptr || value[0] == '\0') {
-        active_colour_scheme = colour_scheme{};
-        return true;
-    }
-    return parse_colour_scheme(value, active_colour_scheme, error);
-}
 
 cell_colours scheme_colours(uint8_t attribute, bool mono, const colour_scheme& scheme)
 {
@@ -201,7 +121,7 @@ cell_colours scheme_colours(uint8_t attribute, bool mono, const colour_scheme& s
 uint32_t scheme_rgb(uint8_t attribute, bool foreground, bool mono, const colour_scheme& scheme)
 {
     const cell_colours c = scheme_colours(attribute, mono, scheme);
-    return pc_colour_rgb(foreground ? c.foreground : c.background);
+    return rgbi_colour(foreground ? c.foreground : c.background);
 }
 
 double contrast_ratio(uint32_t a, uint32_t b)
@@ -210,23 +130,4 @@ double contrast_ratio(uint32_t a, uint32_t b)
     if (la < lb)
         std::swap(la, lb);
     return (la + 0.05) / (lb + 0.05);
-}
-
-uint8_t nearest_pc_colour(uint32_t rgb)
-{
-    uint8_t best = 0;
-    long best_distance = -1;
-    for (uint8_t i = 0; i < 16; ++i) {
-        const uint32_t p = pc_colour_rgb(i);
-        long d = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const long diff = long((rgb >> shift) & 0xFF) - long((p >> shift) & 0xFF);
-            d += diff * diff;
-        }
-        if (best_distance < 0 || d < best_distance) {
-            best = i;
-            best_distance = d;
-        }
-    }
-    return best;
 }

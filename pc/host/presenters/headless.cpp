@@ -19,42 +19,13 @@
 
 namespace {
 
-struct scripted_key {
-    uint16_t key;      // BIOS key word
-    uint64_t wait_ms;  // virtual time after the previous key was taken
-};
-
 class headless_presenter final : public presenter {
 public:
-    bool setup(std::string& error)
+    bool setup(const host_settings& settings, std::string& error)
     {
-        if (const char* keys = std::getenv("BIGPRINT_KEYS")) {
-            std::istringstream words(keys);
-            std::string word;
-            uint64_t wait = 0;
-            while (words >> word) {
-                if (word.rfind("wait:", 0) == 0) {
-                    const std::string ms = word.substr(5);
-                    if (ms.empty() || ms.find_first_not_of("0123456789") != std::string::npos || ms.size() > 9) {
-                        error = "BIGPRINT_KEYS: '" + word + "' is not wait:MS with MS in milliseconds";
-                        return false;
-                    }
-                    wait = std::stoull(ms);
-                    continue;
-                }
-                uint16_t key = 0;
-                if (!parse_key_name(word, key)) {
-                    error = "BIGPRINT_KEYS: unknown key '" + word +
-                            "'; accepted are Esc Enter Tab ShiftTab Space Backspace F1-F10 Up Down Left Right "
-                            "PgUp PgDn Home End CtrlBreak AltX, a printable character, 0xSSCC and wait:MS";
-                    return false;
-                }
-                script_.push_back({key, wait});
-                wait = 0;
-            }
-        }
-        if (const char* dir = std::getenv("BIGPRINT_DUMP"); dir != nullptr && dir[0] != '\0') {
-            dump_dir_ = dir;
+        script_.assign(settings.keys.begin(), settings.keys.end());
+        if (!settings.dump_directory.empty()) {
+            dump_dir_ = settings.dump_directory;
             std::error_code ec;
             std::filesystem::create_directories(dump_dir_, ec);
             if (ec) {
@@ -152,10 +123,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<presenter> make_headless_presenter(std::string& error)
+std::unique_ptr<presenter> make_headless_presenter(const host_settings& settings, std::string& error)
 {
     auto p = std::make_unique<headless_presenter>();
-    if (!p->setup(error))
+    if (!p->setup(settings, error))
         return nullptr;
     return p;
 }

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "presenter.h"
-#include "machine.h"
+#include "settings.h"
 
 // The presenter chosen by BIGPRINT_DISPLAY; on failure a one-line message.
-std::unique_ptr<presenter> make_presenter(const machine_settings& settings, std::string& error);
-std::unique_ptr<presenter> make_headless_presenter(std::string& error);
+std::unique_ptr<presenter> make_presenter(const host_settings& settings, std::string& error);
+std::unique_ptr<presenter> make_headless_presenter(const host_settings& settings, std::string& error);
 
 #endif

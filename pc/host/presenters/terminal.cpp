@@ -39,6 +39,7 @@ constexpr uint16_t ctrl_enter = 0x1C0A;
 
 #include "presenters/colour_scheme.h"
 #include "video/cp437.h"
+#include "video/rgbi.h"
 #include "video/display_state.h"
 #include "dos/dos_console.h"
 #include "machine.h"
@@ -187,6 +188,7 @@ uint16_t bios_word_of_character(char32_t c)
 
 class terminal_presenter final : public presenter {
 public:
+    explicit terminal_presenter(const colour_scheme& colours) : colours_(colours) {}
     ~terminal_presenter() override { leave(false); }
 
     bool start(std::string& error)
@@ -527,12 +529,12 @@ private:
         for (int r = 0; r < std::min<int>(s.rows, rows); ++r) {
             for (int c = 0; c < std::min<int>(s.columns, columns); ++c) {
                 const uint16_t cell = s.cells[size_t(r) * s.columns + size_t(c)];
-                const cell_colours look = scheme_colours(static_cast<uint8_t>(cell >> 8), mono);
+                const cell_colours look = scheme_colours(static_cast<uint8_t>(cell >> 8), mono, colours_);
                 terminal_cell out;
                 out.plain = false;
                 out.character = s.enabled ? cp437_to_unicode[cell & 0xFF] : U' ';
-                out.foreground = pc_colour_rgb(s.enabled ? look.foreground : 0);
-                out.background = pc_colour_rgb(s.enabled ? look.background : 0);
+                out.foreground = rgbi_colour(s.enabled ? look.foreground : 0);
+                out.background = rgbi_colour(s.enabled ? look.background : 0);
                 out.underline = s.enabled && look.underline;
                 if (s.enabled && look.invisible)
                     out.character = U' ';
@@ -663,13 +665,13 @@ private:
             bg = static_cast<int>(background);
             break;
         case colour_depth::ansi16: {
-            const uint8_t f = nearest_pc_colour(foreground), b = nearest_pc_colour(background);
+            const uint8_t f = nearest_rgbi_colour(foreground), b = nearest_rgbi_colour(background);
             fg = ansi_of_pc[f & 7] + (f & 8);
             bg = ansi_of_pc[b & 7] + (b & 8);
             break;
         }
         case colour_depth::ansi8: {
-            const uint8_t f = nearest_pc_colour(foreground), b = nearest_pc_colour(background);
+            const uint8_t f = nearest_rgbi_colour(foreground), b = nearest_rgbi_colour(background);
             fg = ansi_of_pc[f & 7];
             bg = ansi_of_pc[b & 7];
             if ((f & 8) != 0)
@@ -678,7 +680,7 @@ private:
         }
         case colour_depth::none: {
             // Light ground: reverse video; bright letters: bold.
-            const uint8_t f = nearest_pc_colour(foreground), b = nearest_pc_colour(background);
+            const uint8_t f = nearest_rgbi_colour(foreground), b = nearest_rgbi_colour(background);
             if (b == 7 || b >= 9)
                 attributes |= A_REVERSE;
             else if (f >= 9 && f != b)
@@ -696,6 +698,7 @@ private:
         return pair;
     }
 
+    colour_scheme colours_;                   // the reader's colours (BIGPRINT_COLOURS)
     FILE* tty_ = nullptr;                     // the terminal, read and written
     SCREEN* screen_ = nullptr;                // ncurses' screen on it
     bool active_ = false;                     // the terminal is in the program's modes
@@ -729,9 +732,9 @@ bool terminal_available()
     return true;
 }
 
-std::unique_ptr<presenter> make_terminal_presenter(std::string& error)
+std::unique_ptr<presenter> make_terminal_presenter(const host_settings& settings, std::string& error)
 {
-    auto p = std::make_unique<terminal_presenter>();
+    auto p = std::make_unique<terminal_presenter>(settings.colours);
     if (!p->start(error))
         return nullptr;
     return p;

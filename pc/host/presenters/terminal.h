@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "presenter.h"
+#include "settings.h"
 
 // One terminal cell as the presenter draws it.
 struct terminal_cell {
@@ -40,7 +41,8 @@ extern terminal_picture_painter terminal_picture;
 // The process has a controlling terminal (/dev/tty opens).
 bool terminal_available();
 
-// The terminal presenter; on failure a one-line message.
-std::unique_ptr<presenter> make_terminal_presenter(std::string& error);
+// The terminal presenter, in the reader's colours; on failure a one-line
+// message.
+std::unique_ptr<presenter> make_terminal_presenter(const host_settings& settings, std::string& error);
 
 #endif

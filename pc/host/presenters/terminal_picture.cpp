@@ -14,6 +14,7 @@ namespace {
 // How the terminal presenter draws its pictures.
 struct picture_settings {
     picture_pixels pixels = picture_pixels::symbols; // symbols, sixel or kitty
+    colour_scheme colours;                           // the reader's colour scheme
     uint16_t cell_width = 0;                         // a terminal cell in pixels, 0: unknown
     uint16_t cell_height = 0;
 };
@@ -53,7 +54,7 @@ bool paint_display(uint16_t max_columns, uint16_t max_rows, terminal_picture_cel
 {
     rgb_picture picture;
     bool mono = false;
-    display_picture(picture, mono);
+    display_picture(picture, mono, settings.colours);
     const picture_pixels pixels = settings.pixels;
     const uint16_t cell_width = known_or(settings.cell_width, 10), cell_height = known_or(settings.cell_height, 20);
     uint16_t columns = 0, rows = 0;
@@ -159,34 +160,21 @@ const char* env_value(char** envp, const char* name)
 
 } // namespace
 
-bool choose_picture_pixels(char** envp, picture_pixels& out, std::string& error)
+picture_pixels choose_picture_pixels(picture_pixels given, char** envp)
 {
-    const char* given = env_value(envp, "BIGPRINT_PICTURES");
-    if (given != nullptr && given[0] != '\0') {
-        const std::string v = given;
-        if (v == "symbols")
-            out = picture_pixels::symbols;
-        else if (v == "sixel")
-            out = picture_pixels::sixel;
-        else if (v == "kitty")
-            out = picture_pixels::kitty;
-        else {
-            error = "BIGPRINT_PICTURES=" + v + ": accepted values are symbols, sixel, kitty";
-            return false;
-        }
-        return true;
-    }
-    out = picture_pixels::symbols;
+    if (given != picture_pixels::automatic)
+        return given;
+    picture_pixels out = picture_pixels::symbols;
     // tmux and screen draw their own screen from the cells: pictures sent
     // through them are lost or land in the wrong place.
     const char* term = env_value(envp, "TERM");
     const std::string t = term != nullptr ? term : "";
     if (env_value(envp, "TMUX") != nullptr || env_value(envp, "STY") != nullptr || t.rfind("screen", 0) == 0 ||
         t.rfind("tmux", 0) == 0)
-        return true;
+        return out;
     if (t.find("kitty") != std::string::npos || env_value(envp, "KITTY_WINDOW_ID") != nullptr) {
         out = picture_pixels::kitty;
-        return true;
+        return out;
     }
     // chafa's list of terminals names those that show sixels as they start
     // (not xterm, where they depend on how it was started).
@@ -198,15 +186,14 @@ bool choose_picture_pixels(char** envp, picture_pixels& out, std::string& error)
             out = picture_pixels::sixel;
         chafa_term_info_unref(info);
     }
-    return true;
+    return out;
 }
 
-bool install_terminal_picture(std::string& error)
+void install_terminal_picture(const host_settings& host)
 {
-    if (!choose_picture_pixels(environ, settings.pixels, error))
-        return false;
+    settings.pixels = choose_picture_pixels(host.pictures, environ);
+    settings.colours = host.colours;
     terminal_picture = paint_display;
-    return true;
 }
 
 void set_terminal_cell_pixels(uint16_t width, uint16_t height)

@@ -8,27 +8,20 @@
 #include <cstdint>
 #include <string>
 
+#include "settings.h"
 #include "video/picture.h"
 #include "presenters/terminal.h"
 
-// How pictures reach the terminal.
-enum class picture_pixels {
-    symbols, // Unicode block symbols in colour: every terminal with the colours
-    sixel,   // DEC sixel graphics
-    kitty,   // the kitty graphics protocol
-};
-
-// BIGPRINT_PICTURES (symbols, sixel, kitty) from envp when set, else what the
-// terminal envp describes is known to show: kitty graphics in kitty, sixels
-// in terminals known to have them on, symbols anywhere else (inside tmux and
-// screen always, as they keep no pictures). False with a one-line message
-// for a bad value.
-bool choose_picture_pixels(char** envp, picture_pixels& out, std::string& error);
+// The pixels given (BIGPRINT_PICTURES), or where they are not given what
+// the terminal envp describes is known to show: kitty graphics in kitty,
+// sixels in terminals known to have them on, symbols anywhere else (inside
+// tmux and screen always, as they keep no pictures).
+picture_pixels choose_picture_pixels(picture_pixels given, char** envp);
 
 // Sets the terminal presenter's picture painter (terminal_picture), drawing
-// as choose_picture_pixels says for this process's environment; false with a
-// one-line message for a bad BIGPRINT_PICTURES.
-bool install_terminal_picture(std::string& error);
+// as choose_picture_pixels says for this process's environment, in the
+// reader's colours.
+void install_terminal_picture(const host_settings& settings);
 
 // The size of a terminal cell in pixels (0 when the terminal does not say).
 void set_terminal_cell_pixels(uint16_t width, uint16_t height);

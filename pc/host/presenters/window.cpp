@@ -74,10 +74,10 @@ public:
             close();
     }
 
-    bool setup(std::string& error)
+    bool setup(const host_settings& settings, std::string& error)
     {
-        if (!read_scaling_setting(scaling_, error))
-            return false;
+        scaling_ = settings.scaling;
+        colours_ = settings.colours;
         const char* x_display = std::getenv("DISPLAY");
         const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
         const char* driver_asked = std::getenv("SDL_VIDEODRIVER");
@@ -231,7 +231,7 @@ private:
     void draw(bool fresh)
     {
         if (fresh || picture_.pixels.empty()) {
-            display_picture(picture_, mono_);
+            display_picture(picture_, mono_, colours_);
             if (texture_ == nullptr || texture_width_ != picture_.width || texture_height_ != picture_.height) {
                 if (texture_ != nullptr)
                     SDL_DestroyTexture(texture_);
@@ -252,7 +252,7 @@ private:
         int height = 0;
         SDL_GetRendererOutputSize(renderer_, &width, &height);
         const screen_area area = monitor_area(width, height);
-        const uint32_t border = scheme_background(mono_);
+        const uint32_t border = scheme_background(mono_, colours_);
         SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16), static_cast<Uint8>(border >> 8),
                                static_cast<Uint8>(border), 255);
         SDL_RenderClear(renderer_);
@@ -390,7 +390,8 @@ private:
         return key;
     }
 
-    scaling_setting scaling_ = scaling_setting::crisp;
+    scaling_setting scaling_ = scaling_setting::crisp; // BIGPRINT_SCALING
+    colour_scheme colours_;                            // BIGPRINT_COLOURS
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -411,20 +412,6 @@ private:
 
 } // namespace
 
-bool read_scaling_setting(scaling_setting& scaling, std::string& error)
-{
-    scaling = scaling_setting::crisp;
-    const char* value = std::getenv("BIGPRINT_SCALING");
-    if (value == nullptr || value[0] == '\0' || std::strcmp(value, "crisp") == 0)
-        return true;
-    if (std::strcmp(value, "smooth") == 0) {
-        scaling = scaling_setting::smooth;
-        return true;
-    }
-    error = std::string("BIGPRINT_SCALING=") + value + ": accepted values are crisp, smooth";
-    return false;
-}
-
 screen_area monitor_area(int area_width, int area_height)
 {
     screen_area a;
@@ -442,10 +429,10 @@ screen_area monitor_area(int area_width, int area_height)
     return a;
 }
 
-std::unique_ptr<presenter> make_window_presenter(std::string& error)
+std::unique_ptr<presenter> make_window_presenter(const host_settings& settings, std::string& error)
 {
     auto p = std::make_unique<window_presenter>();
-    if (!p->setup(error))
+    if (!p->setup(settings, error))
         return nullptr;
     return p;
 }

@@ -8,12 +8,7 @@
 #include <string>
 
 #include "presenter.h"
-
-enum class scaling_setting { crisp, smooth };
-
-// BIGPRINT_SCALING: crisp (nearest pixel, the default) or smooth. On a bad
-// value false with a one-line message.
-bool read_scaling_setting(scaling_setting& scaling, std::string& error);
+#include "settings.h"
 
 // Where a picture of the given size goes in an area of the given size: the
 // largest 4:3 rectangle that fits, centred.
@@ -23,6 +18,7 @@ struct screen_area {
 };
 screen_area monitor_area(int area_width, int area_height);
 
-std::unique_ptr<presenter> make_window_presenter(std::string& error);
+// Scaled as BIGPRINT_SCALING says, in the reader's colours.
+std::unique_ptr<presenter> make_window_presenter(const host_settings& settings, std::string& error);
 
 #endif

@@ -3,9 +3,10 @@
 #include "presenters/colour_scheme.h"
 #include "video/display_state.h"
 #include "machine.h"
+#include "video/rgbi.h"
 #include "video/text_picture.h"
 
-void display_picture(rgb_picture& out, bool& mono)
+void display_picture(rgb_picture& out, bool& mono, const colour_scheme& scheme)
 {
     const screen_snapshot s = take_snapshot();
     mono = adapter_is_mono(machine.adapter);
@@ -18,12 +19,12 @@ void display_picture(rgb_picture& out, bool& mono)
     } else {
         text_picture(s, out);
     }
-    apply_colour_scheme(out, mono);
+    apply_colour_scheme(out, mono, scheme);
 }
 
-void apply_colour_scheme(rgb_picture& p, bool mono)
+void apply_colour_scheme(rgb_picture& p, bool mono, const colour_scheme& scheme)
 {
-    if (active_colour_scheme.kind == colour_scheme_kind::pc)
+    if (scheme.kind == colour_scheme_kind::pc)
         return;
     // Each PC colour as the scheme shows letters of that colour on black;
     // black as the scheme's ground.
@@ -31,7 +32,7 @@ void apply_colour_scheme(rgb_picture& p, bool mono)
     uint32_t to[16];
     for (uint8_t i = 0; i < 16; ++i) {
         from[i] = rgbi_colour(i);
-        to[i] = i == 0 ? scheme_background(mono) : scheme_rgb(i, true, mono);
+        to[i] = i == 0 ? scheme_background(mono, scheme) : scheme_rgb(i, true, mono, scheme);
     }
     for (uint32_t& px : p.pixels) {
         for (int i = 0; i < 16; ++i) {
@@ -43,4 +44,4 @@ void apply_colour_scheme(rgb_picture& p, bool mono)
     }
 }
 
-uint32_t scheme_background(bool mono) { return scheme_rgb(0x07, false, mono); }
+uint32_t scheme_background(bool mono, const colour_scheme& scheme) { return scheme_rgb(0x07, false, mono, scheme); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "video/display_state.h"
+#include "video/rgbi.h"
 
 struct rgb_picture {
     uint16_t width = 0, height = 0;
@@ -40,8 +41,6 @@ enum : uint32_t {
 // A picture of the given size, all dark.
 void blank_picture(rgb_picture& out, uint32_t width, uint32_t height);
 
-// The 16 colours of the RGBI monitor (text attributes, CGA, EGA 200 lines).
-uint32_t rgbi_colour(uint8_t colour);
 
 // The monochrome display's three levels.
 enum : uint32_t {
