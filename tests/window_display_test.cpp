@@ -23,8 +23,8 @@
 #include <thread>
 
 #include "run_program.h"
-#include "tests/talvo_files.h"
-#include "tests/window_picture_reader.h"
+#include "talvo_files.h"
+#include "picture_reader.h"
 #include "presenters/window.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "run_program.h"
-#include "tests/window_picture_reader.h"
+#include "picture_reader.h"
 #include "video/text_picture.h"
 #include "video/text_picture_font.h"
 

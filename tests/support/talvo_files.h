@@ -1,6 +1,6 @@
 // Small files made by the viewer's tests, and reading the viewer's page.
-#ifndef TESTS_TALVO_FILES_H
-#define TESTS_TALVO_FILES_H
+#ifndef TESTS_SUPPORT_TALVO_FILES_H
+#define TESTS_SUPPORT_TALVO_FILES_H
 
 #include <filesystem>
 #include <fstream>

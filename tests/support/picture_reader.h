@@ -2,8 +2,8 @@
 // each cell's top and bottom halves lit or dark (the half blocks the large
 // letters are made of) in the colour they show, so that the screen reader
 // can read the large letters off a picture or a screenshot.
-#ifndef TESTS_WINDOW_PICTURE_READER_H
-#define TESTS_WINDOW_PICTURE_READER_H
+#ifndef TESTS_SUPPORT_PICTURE_READER_H
+#define TESTS_SUPPORT_PICTURE_READER_H
 
 #include <cstdint>
 #include <string>
