@@ -1,38 +1,54 @@
 #!/usr/bin/env python3
 """Time of the lister's first screen on the emulated PC for directories of
 many long host names sharing their start (every one needs a short alias),
-sorted by name so that the whole scan, naming and sort are in the figure.
+sorted by name (+n) so that the whole scan, naming and sort are in the
+figure, against `ls -f` (unsorted) and `ls` (sorted) listing the same
+directory to /dev/null.
 
-    bench/mexa_large_directory.py --bin build/bin [--counts 1000,5000,20000]
+`mexa +n` runs on the headless display through its first screen and Esc,
+exec to exit. Each count is measured in rounds (medians of --runs).
+
+    bench/mexa_large_directory.py [--build build] [--counts 100000] [--runs 5]
 """
 
 import argparse
 import os
-import subprocess
+import shutil
 import tempfile
-import time
+
+from benchlib import bigprint_env, footer, header, interleaved, median, program, run, spread
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--bin", required=True, help="directory with the host programs")
-    parser.add_argument("--counts", default="1000,5000,20000")
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--build", default="build", help="build directory holding bin/mexa")
+    parser.add_argument("--counts", default="100000", help="directory sizes, separated by commas")
+    parser.add_argument("--runs", type=int, default=5, help="rounds; medians count")
+    parser.add_argument("--dir", default=tempfile.gettempdir(), help="where the directories are made")
     args = parser.parse_args()
-    mexa = os.path.abspath(os.path.join(args.bin, "mexa"))
+    mexa = program(args.build, "mexa")
+    header(f"the lister's first screen, {args.runs} rounds, medians (min-max), s")
     for count in (int(c) for c in args.counts.split(",")):
-        with tempfile.TemporaryDirectory(prefix="mexa-bench-") as work:
+        work = tempfile.mkdtemp(prefix="mexa-bench-", dir=args.dir)
+        try:
             for i in range(count):
                 open(os.path.join(work, "IMG_2023_long_name_%05d.jpeg" % i), "w").close()
-            env = dict(os.environ, BIGPRINT_DISPLAY="headless", BIGPRINT_KEYS="Esc", BIGPRINT_DUMP="")
-            best = None
-            for _ in range(args.runs):
-                started = time.monotonic()
-                subprocess.run([mexa, "+n"], cwd=work, env=env, check=True,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                elapsed = time.monotonic() - started
-                best = elapsed if best is None else min(best, elapsed)
-            print("%6d entries: first screen after %.3f s (best of %d)" % (count, best, args.runs))
+            env = bigprint_env(keys="Esc")
+            results = interleaved({
+                "mexa": lambda: run([mexa, "+n"], cwd=work, env=env).wall,
+                "ls -f": lambda: run(["ls", "-f"], cwd=work).wall,
+                "ls": lambda: run(["ls"], cwd=work).wall,
+            }, args.runs)
+            m = median(results["mexa"])
+            print(f"  {count} entries:")
+            print(f"    mexa +n, first screen and Esc  {spread(results['mexa'])}")
+            print(f"    ls -f                          {spread(results['ls -f'])}   mexa / ls -f = "
+                  f"{m / median(results['ls -f']):.2f}")
+            print(f"    ls                             {spread(results['ls'])}   mexa / ls = "
+                  f"{m / median(results['ls']):.2f}")
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+    footer()
 
 
 if __name__ == "__main__":
