@@ -66,7 +66,7 @@ constexpr unsigned walk_key_count = sizeof walk_keys / sizeof walk_keys[0];
 void fuzz_power_on(adapter_setting adapter, uint16_t columns, uint16_t rows, std::vector<walk_key> keys,
                    std::function<void()> after_command)
 {
-    machine_settings settings;
+    host_settings settings = default_settings();
     settings.adapter = adapter;
     settings.columns = columns;
     settings.rows = rows;
