@@ -1,7 +1,5 @@
 #include "presenters/window.h"
 
-#include <SDL.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "video/cp437.h"
 #include "dos/dos_console.h"
 #include "bios/key_names.h"
+#include "presenters/sdl_library.h"
 #include "presenters/window_picture.h"
 
 namespace {
@@ -88,11 +87,16 @@ public:
                     "WAYLAND_DISPLAY is set); use BIGPRINT_DISPLAY=terminal";
             return false;
         }
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error = std::string("BIGPRINT_DISPLAY=window: cannot open a window: ") + SDL_GetError();
+        std::string why;
+        if (!open_sdl(why)) {
+            error = "BIGPRINT_DISPLAY=window: cannot open a window without SDL 2 (" + why + ")";
             return false;
         }
-        const char* driver = SDL_GetCurrentVideoDriver();
+        if (sdl.SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = std::string("BIGPRINT_DISPLAY=window: cannot open a window: ") + sdl.SDL_GetError();
+            return false;
+        }
+        const char* driver = sdl.SDL_GetCurrentVideoDriver();
         if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
             error = std::string("BIGPRINT_DISPLAY=window: there is no desktop to show a window on (SDL video driver ") +
                     (driver ? driver : "none") + "); set DISPLAY, or use BIGPRINT_DISPLAY=terminal";
@@ -102,7 +106,7 @@ public:
         int width = 960;
         int height = 720;
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        if (sdl.SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
             // Nine tenths of the desktop at most, in the monitor's shape.
             const screen_area fit = monitor_area(usable.w * 9 / 10, usable.h * 9 / 10);
             if (fit.width < width) {
@@ -110,24 +114,24 @@ public:
                 height = fit.height;
             }
         }
-        window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+        window_ = sdl.SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         // Shown once the renderer is made: SDL may make the window anew for it.
         if (window_ != nullptr)
-            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+            renderer_ = sdl.SDL_CreateRenderer(window_, -1, 0);
         if (renderer_ == nullptr) {
-            error = std::string("BIGPRINT_DISPLAY=window: cannot open a window: ") + SDL_GetError();
+            error = std::string("BIGPRINT_DISPLAY=window: cannot open a window: ") + sdl.SDL_GetError();
             close();
             return false;
         }
-        SDL_ShowWindow(window_);
-        SDL_StartTextInput();
+        sdl.SDL_ShowWindow(window_);
+        sdl.SDL_StartTextInput();
         return true;
     }
 
     void present() override
     {
-        if (SDL_GetTicks() - last_frame_ms_ >= FRAME_MS)
+        if (sdl.SDL_GetTicks() - last_frame_ms_ >= FRAME_MS)
             draw(true);
         else
             pending_ = true;
@@ -152,8 +156,8 @@ public:
     void delay(uint16_t milliseconds) override
     {
         present();
-        const uint32_t end = SDL_GetTicks() + milliseconds;
-        for (uint32_t now = SDL_GetTicks(); static_cast<int32_t>(end - now) > 0; now = SDL_GetTicks()) {
+        const uint32_t end = sdl.SDL_GetTicks() + milliseconds;
+        for (uint32_t now = sdl.SDL_GetTicks(); static_cast<int32_t>(end - now) > 0; now = sdl.SDL_GetTicks()) {
             uint32_t wait = end - now;
             if (pending_ && wait > FRAME_MS)
                 wait = FRAME_MS;
@@ -185,7 +189,7 @@ private:
     void close_audio()
     {
         if (audio_ != 0)
-            SDL_CloseAudioDevice(audio_);
+            sdl.SDL_CloseAudioDevice(audio_);
         audio_ = 0;
     }
 
@@ -193,26 +197,26 @@ private:
     {
         // An error from the display while SDL is taken down ends the program
         // (Xlib's default), which runs this again from the destructor.
-        if (closed_)
+        if (closed_ || sdl.SDL_Quit == nullptr) // nothing to take down before SDL is opened
             return;
         closed_ = true;
         close_audio();
         if (texture_ != nullptr)
-            SDL_DestroyTexture(texture_);
+            sdl.SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         if (renderer_ != nullptr)
-            SDL_DestroyRenderer(renderer_);
+            sdl.SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
         if (window_ != nullptr)
-            SDL_DestroyWindow(window_);
+            sdl.SDL_DestroyWindow(window_);
         window_ = nullptr;
-        SDL_Quit();
+        sdl.SDL_Quit();
     }
 
     void open_audio()
     {
         audio_tried_ = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return; // no sound on this machine: the beep stays silent
         SDL_AudioSpec want{};
         want.freq = AUDIO_RATE;
@@ -222,9 +226,9 @@ private:
         want.callback = fill_sound;
         want.userdata = &sound_;
         SDL_AudioSpec have{};
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        audio_ = sdl.SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (audio_ != 0)
-            SDL_PauseAudioDevice(audio_, 0);
+            sdl.SDL_PauseAudioDevice(audio_, 0);
     }
 
     // Takes a new picture of the display (fresh) or shows the last one again.
@@ -234,44 +238,44 @@ private:
             display_picture(picture_, mono_, colours_);
             if (texture_ == nullptr || texture_width_ != picture_.width || texture_height_ != picture_.height) {
                 if (texture_ != nullptr)
-                    SDL_DestroyTexture(texture_);
-                texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                             picture_.width, picture_.height);
+                    sdl.SDL_DestroyTexture(texture_);
+                texture_ = sdl.SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                                 picture_.width, picture_.height);
                 if (texture_ == nullptr)
                     return;
-                SDL_SetTextureScaleMode(texture_,
-                                        scaling_ == scaling_setting::crisp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+                sdl.SDL_SetTextureScaleMode(
+                    texture_, scaling_ == scaling_setting::crisp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
                 texture_width_ = picture_.width;
                 texture_height_ = picture_.height;
             }
-            SDL_UpdateTexture(texture_, nullptr, picture_.pixels.data(), picture_.width * 4);
-            last_frame_ms_ = SDL_GetTicks();
+            sdl.SDL_UpdateTexture(texture_, nullptr, picture_.pixels.data(), picture_.width * 4);
+            last_frame_ms_ = sdl.SDL_GetTicks();
             pending_ = false;
         }
         int width = 0;
         int height = 0;
-        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        sdl.SDL_GetRendererOutputSize(renderer_, &width, &height);
         const screen_area area = monitor_area(width, height);
         const uint32_t border = scheme_background(mono_, colours_);
-        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16), static_cast<Uint8>(border >> 8),
-                               static_cast<Uint8>(border), 255);
-        SDL_RenderClear(renderer_);
+        sdl.SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16), static_cast<Uint8>(border >> 8),
+                                   static_cast<Uint8>(border), 255);
+        sdl.SDL_RenderClear(renderer_);
         const SDL_Rect target{area.x, area.y, area.width, area.height};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-        SDL_RenderPresent(renderer_);
+        sdl.SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        sdl.SDL_RenderPresent(renderer_);
     }
 
     // Waits up to timeout_ms for events and handles all that came.
     void handle_events(uint32_t timeout_ms)
     {
         SDL_Event event;
-        bool any = timeout_ms == 0 ? SDL_PollEvent(&event) != 0
-                                   : SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms)) != 0;
+        bool any = timeout_ms == 0 ? sdl.SDL_PollEvent(&event) != 0
+                                   : sdl.SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms)) != 0;
         while (any) {
             handle(event);
-            any = SDL_PollEvent(&event) != 0;
+            any = sdl.SDL_PollEvent(&event) != 0;
         }
-        if (pending_ && SDL_GetTicks() - last_frame_ms_ >= FRAME_MS)
+        if (pending_ && sdl.SDL_GetTicks() - last_frame_ms_ >= FRAME_MS)
             draw(true);
     }
 
@@ -305,7 +309,7 @@ private:
         if (k.sym == SDLK_F11) {
             // The window's own key: fullscreen on and off.
             fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            sdl.SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             draw(false);
             return;
         }
@@ -351,7 +355,7 @@ private:
 
     void text_input(const char* text)
     {
-        if ((SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0)
+        if ((sdl.SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0)
             return; // taken as Ctrl or Alt keys by key_down
         for (size_t i = 0; text[i] != '\0';) {
             // One UTF-8 character to code page 437.
