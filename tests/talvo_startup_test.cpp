@@ -110,6 +110,7 @@ TEST(TalvoStart, BadMachineSettingsAreRefusedBeforeAnythingIsDrawn)
                                  setting_case{"BIGPRINT_SCREEN", "132x25", "80x25, 40x25"},
                                  setting_case{"BIGPRINT_SCREEN", "80x43", "accepts 80x25"},
                                  setting_case{"BIGPRINT_DISPLAY", "paper", "headless"},
+                                 setting_case{"BIGPRINT_SYMBOLS", "braille", "quadrants, sextants"},
                                  setting_case{"BIGPRINT_KEYS", "Esc Meta", "Meta"}}) {
         std::map<std::string, std::string> env = {{s.variable, s.value}};
         if (std::string(s.value) == "80x43")

@@ -50,7 +50,7 @@ TEST(TerminalPicture, AWhiteTopAndBlackBottomShowAsSuch)
     for (size_t i = 0; i < size_t{p.width} * 100; ++i)
         p.pixels[i] = 0xFFFFFF;
     terminal_picture_cells out;
-    ASSERT_TRUE(paint_terminal_picture(p, 16, 6, out));
+    ASSERT_TRUE(paint_terminal_picture(p, 16, 6, picture_symbols::quadrants, out));
     ASSERT_EQ(out.columns, 16);
     ASSERT_EQ(out.rows, 6);
     ASSERT_EQ(out.cells.size(), 96u);
@@ -63,7 +63,7 @@ TEST(TerminalPicture, AWhiteTopAndBlackBottomShowAsSuch)
         }
     }
     terminal_picture_cells none;
-    EXPECT_FALSE(paint_terminal_picture(rgb_picture{}, 16, 6, none));
+    EXPECT_FALSE(paint_terminal_picture(rgb_picture{}, 16, 6, picture_symbols::quadrants, none));
 }
 
 TEST(TerminalPicture, EnlargedCellsKeepTheirShape)
@@ -189,4 +189,98 @@ TEST(TerminalPicture, GraphicsOnlyWhereTheTerminalIsKnownToShowThem)
     std::string error;
     EXPECT_FALSE(read_settings(envp, settings, error));
     EXPECT_EQ(error, "BIGPRINT_PICTURES=ascii: accepted values are symbols, sixel, kitty");
+}
+
+TEST(TerminalPicture, SymbolsThatCommonFontsHaveUnlessTheTerminalDrawsMore)
+{
+    struct symbols_case {
+        std::vector<std::string> env;
+        picture_symbols want;
+    };
+    const symbols_case cases[] = {
+        {{"TERM=xterm"}, picture_symbols::quadrants}, // xterm draws them from its font
+        {{"TERM=xterm-256color"}, picture_symbols::quadrants},
+        {{}, picture_symbols::quadrants},
+        {{"TERM=xterm-kitty"}, picture_symbols::sextants},
+        {{"TERM=xterm-256color", "KITTY_WINDOW_ID=1"}, picture_symbols::sextants},
+        {{"TERM=foot"}, picture_symbols::sextants},
+        {{"TERM=xterm-256color", "TERM_PROGRAM=WezTerm"}, picture_symbols::sextants},
+        {{"TERM=tmux-256color", "TMUX=/tmp/tmux-0/default,1,0", "KITTY_WINDOW_ID=1"}, picture_symbols::quadrants},
+        {{"TERM=xterm", "BIGPRINT_SYMBOLS=sextants"}, picture_symbols::sextants},
+        {{"TERM=xterm-kitty", "BIGPRINT_SYMBOLS=quadrants"}, picture_symbols::quadrants},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> env = c.env;
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        host_settings settings;
+        std::string error;
+        EXPECT_TRUE(read_settings(envp.data(), settings, error)) << error;
+        std::string all;
+        for (const std::string& e : c.env)
+            all += e + " ";
+        EXPECT_EQ(choose_picture_symbols(settings.symbols, envp.data()), c.want) << all;
+    }
+    std::string bad = "BIGPRINT_SYMBOLS=sextant";
+    char* envp[] = {bad.data(), nullptr};
+    host_settings settings;
+    std::string error;
+    EXPECT_FALSE(read_settings(envp, settings, error));
+    EXPECT_EQ(error, "BIGPRINT_SYMBOLS=sextant: accepted values are quadrants, sextants");
+}
+
+namespace {
+
+// Thin light blue strokes on black, as small graphics letters are: a
+// diagonal, a one-pixel column and a one-pixel row.
+rgb_picture thin_strokes()
+{
+    rgb_picture p;
+    p.width = 96;
+    p.height = 60;
+    p.pixels.assign(size_t{p.width} * p.height, 0x000000);
+    for (uint16_t y = 0; y < p.height; ++y) {
+        p.pixels[size_t(y) * p.width + y] = 0x5555FF;
+        p.pixels[size_t(y) * p.width + 80] = 0x5555FF;
+    }
+    for (uint16_t x = 0; x < p.width; ++x)
+        p.pixels[size_t(30) * p.width + x] = 0x5555FF;
+    return p;
+}
+
+bool is_sextant(char32_t c) { return c >= U'\U0001FB00' && c <= U'\U0001FB3B'; }
+
+} // namespace
+
+TEST(TerminalPicture, ThinStrokesKeepTheirColourInTheChosenSymbols)
+{
+    const rgb_picture p = thin_strokes();
+    for (const picture_symbols symbols : {picture_symbols::quadrants, picture_symbols::sextants}) {
+        SCOPED_TRACE(symbols == picture_symbols::quadrants ? "quadrants" : "sextants");
+        terminal_picture_cells out;
+        ASSERT_TRUE(paint_terminal_picture(p, 24, 10, symbols, out));
+        size_t sextants = 0, strokes = 0;
+        for (const terminal_cell& cell : out.cells) {
+            const char32_t c = cell.character;
+            EXPECT_TRUE(c == U' ' || (c >= U'\u2580' && c <= U'\u259F') || (is_sextant(c) && symbols == picture_symbols::sextants))
+                << "U+" << std::hex << uint32_t(c);
+            sextants += is_sextant(c) ? 1u : 0u;
+            // Every part of a cell in the picture's own colours: the strokes
+            // as bright as on the screen, never a dim mixture with the ground.
+            const bool shows_foreground = c != U' ', shows_background = c != U'\u2588';
+            for (const bool part : {true, false}) {
+                if (part ? !shows_foreground : !shows_background)
+                    continue;
+                const uint32_t colour = part ? cell.foreground : cell.background;
+                EXPECT_TRUE(colour == 0x000000 || colour == 0x5555FF) << std::hex << colour;
+                strokes += colour == 0x5555FF ? 1u : 0u;
+            }
+        }
+        EXPECT_GE(strokes, 24u); // the row alone crosses every column
+        if (symbols == picture_symbols::sextants) {
+            EXPECT_GT(sextants, 0u);
+        }
+    }
 }

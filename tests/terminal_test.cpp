@@ -336,6 +336,64 @@ TEST_F(TerminalDisplay, GraphicsLevelsShowAsPicturesOfSymbolsInTheMonitorsShape)
     std::filesystem::remove_all(dir, ec);
 }
 
+TEST_F(TerminalDisplay, PicturesUseSymbolsCommonFontsHaveAndTheScreensOwnColours)
+{
+    const std::string dir = make_temp_dir("bigprint-symbols");
+    {
+        std::ofstream out(dir + "/text.txt", std::ios::binary);
+        for (int i = 1; i <= 30; ++i)
+            out << "line " << i << " of the file\n";
+    }
+    const std::string cd = "cd " + shell_quote(dir) + " && ";
+    auto sextants_in = [](const terminal_capture& t) {
+        return std::count_if(t.cells.begin(), t.cells.end(), [](const captured_cell& c) {
+            return c.character >= U'\U0001FB00' && c.character <= U'\U0001FB3B';
+        });
+    };
+    for (const char* symbols : {"", "sextants"}) {
+        SCOPED_TRACE(symbols);
+        // The EGA's level 3: 640x200 pixels, the status row's thin letters
+        // in light blue, the text in light grey.
+        terminal_run run(100, 40, cd + talvo() + " -V3 text.txt", {{"BIGPRINT_SYMBOLS", symbols}});
+        terminal_capture t;
+        ASSERT_TRUE(run.session->wait_until(
+            [](const terminal_capture& now) {
+                const picture_area p = find_picture(now);
+                return p.symbols > 100 && p.rows == 37 && p.columns == 99;
+            },
+            t))
+            << t.text();
+        if (symbols[0] == '\0') {
+            // The terminal is not known to draw sextants: half blocks and quadrants only.
+            EXPECT_EQ(sextants_in(t), 0) << t.text();
+        } else {
+            EXPECT_GT(sextants_in(t), 0) << t.text();
+        }
+        // Every cell in the screen's own colours, never a dim mixture:
+        // the status row as light blue on black (4.1:1, as on the text
+        // screen), the text as light grey.
+        const picture_area a = find_picture(t);
+        std::map<int, size_t> shown;
+        for (int r = a.top; r < a.top + a.rows; ++r) {
+            for (int c = a.left; c < a.left + a.columns; ++c) {
+                const captured_cell& cell = t.at(r, c);
+                if (cell.character != U'\u2588')
+                    ++shown[cell.background];
+                if (cell.character != U' ')
+                    ++shown[cell.foreground];
+            }
+        }
+        for (const auto& [colour, cells] : shown)
+            EXPECT_TRUE(colour == 0 || colour == 7 || colour == 9) << "colour " << colour << " in " << cells << " cells";
+        EXPECT_GT(shown[9], 10u);
+        EXPECT_GT(shown[7], 100u);
+        run.session->send_keys({"Escape"});
+        ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 TEST_F(TerminalDisplay, ASmallTerminalShowsTheScreenAsAPictureAndAResizeRedraws)
 {
     terminal_run run(60, 20, talvo());
@@ -467,6 +525,49 @@ TEST_F(TerminalDisplay, HighContrastChangesColoursAndNothingElse)
         EXPECT_GE(ratio, 7.0) << i;
     }
     EXPECT_GT(ink_cells, 100u);
+}
+
+TEST_F(TerminalDisplay, InverseKeepsABrightWhiteGroundWhereTheTerminalSaysEightColours)
+{
+    // TERM=xterm, as xterm sets it, says eight colours; xterm shows sixteen,
+    // bold letters bright.
+    const std::string dir = make_temp_dir("bigprint-inverse");
+    {
+        std::ofstream out(dir + "/text.txt", std::ios::binary);
+        out << "some text\n";
+    }
+    terminal_run run(80, 25, "cd " + shell_quote(dir) + " && TERM=xterm " + talvo() + " -V0 text.txt",
+                     {{"BIGPRINT_COLOURS", "inverse"}});
+    terminal_capture t;
+    ASSERT_TRUE(run.session->wait_until(
+        [](const terminal_capture& now) {
+            const std::vector<std::string> rows = read_large_lines(now.screen(0, 0, 80, 25));
+            return rows.size() >= 2 && rows[0] == "1:1" && rows[1] == "some text";
+        },
+        t))
+        << t.text();
+    run.session->send_keys({"F1"});
+    const std::vector<std::string> help = {"ESC - QUIT", "F2  - ZOOM", "\x19 PGDN END", "\x1b F3   F5",
+                                           "\x1a F4   F6", "\x18 PGUP HOM"};
+    ASSERT_TRUE(run.shows(0, 0, help, t)) << t.text();
+    size_t ink = 0;
+    for (int r = 0; r < 25; ++r) {
+        for (int c = 0; c < 80; ++c) {
+            const captured_cell& cell = t.at(r, c);
+            EXPECT_EQ(cell.background, 15) << r << "," << c; // the letters' ground and the cells around them
+            if (cell.character == U' ')
+                continue;
+            ++ink;
+            EXPECT_GE(contrast_ratio(rgbi_colour(static_cast<uint8_t>(std::max(0, cell.foreground))), rgbi_colour(15)), 7.0)
+                << r << "," << c << " colour " << cell.foreground;
+        }
+    }
+    EXPECT_GT(ink, 100u);
+    run.session->send_keys({"Escape", "Escape"});
+    ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+    EXPECT_EQ(run.settings_after(), run.settings_before());
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(TerminalDisplay, KeysReachTheProgramAsTheBiosGivesThem)

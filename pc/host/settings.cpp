@@ -62,6 +62,8 @@ const std::vector<setting_row>& table()
          [](host_settings& s, size_t v) { s.scaling = nth<scaling_setting>(v); }, nullptr},
         {"BIGPRINT_PICTURES", {"symbols", "sixel", "kitty"}, "", nullptr,
          [](host_settings& s, size_t v) { s.pictures = nth<picture_pixels>(v); }, nullptr},
+        {"BIGPRINT_SYMBOLS", {"quadrants", "sextants"}, "", nullptr,
+         [](host_settings& s, size_t v) { s.symbols = nth<picture_symbols>(v); }, nullptr},
         {"BIGPRINT_KEYS", {},
          "key names separated by blanks: Esc Enter Tab ShiftTab Space Backspace F1-F10 Up Down Left Right PgUp "
          "PgDn Home End CtrlBreak AltX, a printable character, 0xSSCC, and wait:MS before a key",

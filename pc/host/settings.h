@@ -30,6 +30,15 @@ enum class picture_pixels {
     automatic, // not set: what the terminal is known to show
 };
 
+// The block symbols pictures in the terminal are drawn with. Sextants give
+// finer pictures but few fonts have them; a terminal without them shows
+// their cells as scattered bars or boxes.
+enum class picture_symbols {
+    quadrants, // half blocks and quadrants: the block elements common terminal fonts have
+    sextants,  // those and the sextants of the legacy computing symbols
+    automatic, // not set: sextants only where the terminal is known to draw them itself
+};
+
 // How the text attributes' colours are shown: the PC's own colours, or a
 // scheme for readers who need more contrast.
 enum class colour_scheme_kind {
@@ -61,6 +70,7 @@ struct host_settings {
     colour_scheme colours;                // BIGPRINT_COLOURS
     scaling_setting scaling{};            // BIGPRINT_SCALING (window)
     picture_pixels pictures{};            // BIGPRINT_PICTURES (terminal)
+    picture_symbols symbols{};            // BIGPRINT_SYMBOLS (terminal)
     std::vector<scripted_key> keys;       // BIGPRINT_KEYS (headless)
     std::string dump_directory;           // BIGPRINT_DUMP (headless); empty: no dumps
 };

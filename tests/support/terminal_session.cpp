@@ -131,6 +131,7 @@ uint32_t rgb_of_256(int n)
 struct pen {
     int foreground = -1;
     int background = -1;
+    bool bold = false;
     bool underline = false;
     bool reverse = false;
 };
@@ -152,6 +153,10 @@ void apply_sgr(const std::string& params, pen& p)
         const int n = v[i];
         if (n == 0) {
             p = pen{};
+        } else if (n == 1) {
+            p.bold = true;
+        } else if (n == 22) {
+            p.bold = false;
         } else if (n == 4) {
             p.underline = true;
         } else if (n == 24) {
@@ -318,8 +323,11 @@ terminal_capture tmux_session::capture() const
             if (column < t.columns) {
                 captured_cell& cell = t.cells[size_t(row) * t.columns + size_t(column)];
                 cell.character = c;
-                cell.foreground = p.reverse ? (p.background < 0 ? 0 : p.background) : p.foreground;
-                cell.background = p.reverse ? (p.foreground < 0 ? 7 : p.foreground) : p.background;
+                // Bold letters in one of the eight colours are shown bright,
+                // as xterm does, before reverse video swaps the colours.
+                const int foreground = p.bold && p.foreground >= 0 && p.foreground < 8 ? p.foreground + 8 : p.foreground;
+                cell.foreground = p.reverse ? (p.background < 0 ? 0 : p.background) : foreground;
+                cell.background = p.reverse ? (foreground < 0 ? 7 : foreground) : p.background;
                 cell.underline = p.underline;
             }
             ++column;

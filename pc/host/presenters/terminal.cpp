@@ -672,6 +672,18 @@ private:
         }
         case colour_depth::ansi8: {
             const uint8_t f = nearest_rgbi_colour(foreground), b = nearest_rgbi_colour(background);
+            if ((b & 8) != 0 && (b & 7) != (f & 7)) {
+                // A bright ground (white under the inverse scheme): eight
+                // colours have none, but terminals that show bold letters
+                // bright (xterm, which says TERM=xterm) show the ground's
+                // colour as bold letters reversed. The letters take the
+                // dark form of their colour; where bold is not bright the
+                // ground stays light grey, still far lighter than them.
+                fg = ansi_of_pc[b & 7];
+                bg = ansi_of_pc[f & 7];
+                attributes |= A_REVERSE | A_BOLD;
+                break;
+            }
             fg = ansi_of_pc[f & 7];
             bg = ansi_of_pc[b & 7];
             if ((f & 8) != 0)

@@ -14,6 +14,7 @@ namespace {
 // How the terminal presenter draws its pictures.
 struct picture_settings {
     picture_pixels pixels = picture_pixels::symbols; // symbols, sixel or kitty
+    picture_symbols symbols = picture_symbols::quadrants; // the block symbols of symbol pictures
     colour_scheme colours;                           // the reader's colour scheme
     uint16_t cell_width = 0;                         // a terminal cell in pixels, 0: unknown
     uint16_t cell_height = 0;
@@ -27,6 +28,7 @@ struct painted_picture {
     uint16_t columns = 0;         // at this size in cells
     uint16_t rows = 0;
     picture_pixels pixels = picture_pixels::symbols; // drawn so
+    picture_symbols symbols = picture_symbols::quadrants; // with these symbols
     uint16_t cell_width = 0;      // for cells of this size in pixels
     uint16_t cell_height = 0;
     terminal_picture_cells cells; // the result
@@ -65,6 +67,7 @@ bool paint_display(uint16_t max_columns, uint16_t max_rows, terminal_picture_cel
     if (columns == 0 || rows == 0 || picture.width == 0 || picture.height == 0)
         return false;
     if (columns == last_painted.columns && rows == last_painted.rows && pixels == last_painted.pixels &&
+        settings.symbols == last_painted.symbols &&
         cell_width == last_painted.cell_width && cell_height == last_painted.cell_height &&
         picture.width == last_painted.picture.width && picture.height == last_painted.picture.height &&
         picture.pixels == last_painted.picture.pixels) {
@@ -72,7 +75,7 @@ bool paint_display(uint16_t max_columns, uint16_t max_rows, terminal_picture_cel
         return true;
     }
     if (pixels == picture_pixels::symbols) {
-        if (!paint_terminal_picture(picture, columns, rows, out))
+        if (!paint_terminal_picture(picture, columns, rows, settings.symbols, out))
             return false;
     } else {
         // Blank cells under the picture, so the terminal's own drawing of
@@ -92,6 +95,7 @@ bool paint_display(uint16_t max_columns, uint16_t max_rows, terminal_picture_cel
     last_painted.columns = columns;
     last_painted.rows = rows;
     last_painted.pixels = pixels;
+    last_painted.symbols = settings.symbols;
     last_painted.cell_width = cell_width;
     last_painted.cell_height = cell_height;
     last_painted.cells = out;
@@ -189,9 +193,30 @@ picture_pixels choose_picture_pixels(picture_pixels given, char** envp)
     return out;
 }
 
+picture_symbols choose_picture_symbols(picture_symbols given, char** envp)
+{
+    if (given != picture_symbols::automatic)
+        return given;
+    // Inside tmux and screen the terminal that draws the symbols is unknown.
+    const char* term = env_value(envp, "TERM");
+    const std::string t = term != nullptr ? term : "";
+    if (env_value(envp, "TMUX") != nullptr || env_value(envp, "STY") != nullptr || t.rfind("screen", 0) == 0 ||
+        t.rfind("tmux", 0) == 0)
+        return picture_symbols::quadrants;
+    // Terminals that draw the block symbols, sextants too, themselves
+    // rather than from the font.
+    const char* program = env_value(envp, "TERM_PROGRAM");
+    if (t.find("kitty") != std::string::npos || env_value(envp, "KITTY_WINDOW_ID") != nullptr ||
+        t.rfind("foot", 0) == 0 || t.rfind("wezterm", 0) == 0 ||
+        (program != nullptr && std::strcmp(program, "WezTerm") == 0))
+        return picture_symbols::sextants;
+    return picture_symbols::quadrants;
+}
+
 void install_terminal_picture(const host_settings& host)
 {
     settings.pixels = choose_picture_pixels(host.pictures, environ);
+    settings.symbols = choose_picture_symbols(host.symbols, environ);
     settings.colours = host.colours;
     terminal_picture = paint_display;
 }
@@ -253,6 +278,92 @@ bool terminal_picture_image(const rgb_picture& picture, uint16_t columns, uint16
     return drawn;
 }
 
+namespace {
+
+// The colour that covers most of the picture under cell (x, y) of a grid
+// of columns x rows over it (its ground), and the one that covers most of
+// the rest (its ink; the ground again where the cell has one colour).
+void ground_and_ink(const rgb_picture& picture, int x, int y, uint16_t columns, uint16_t rows, uint32_t& ground,
+                    uint32_t& ink)
+{
+    const size_t left = size_t(x) * picture.width / columns;
+    const size_t right = std::max(left + 1, size_t(x + 1) * picture.width / columns);
+    const size_t top = size_t(y) * picture.height / rows;
+    const size_t bottom = std::max(top + 1, size_t(y + 1) * picture.height / rows);
+    struct colour_count {
+        uint32_t colour;
+        size_t count;
+    };
+    colour_count counts[8];
+    size_t kinds = 0;
+    for (size_t py = top; py < bottom && py < picture.height; ++py) {
+        for (size_t px = left; px < right && px < picture.width; ++px) {
+            const uint32_t colour = picture.pixels[py * picture.width + px];
+            size_t k = 0;
+            while (k < kinds && counts[k].colour != colour)
+                ++k;
+            if (k < kinds)
+                ++counts[k].count;
+            else if (kinds < std::size(counts))
+                counts[kinds++] = {colour, 1};
+        }
+    }
+    ground = ink = kinds > 0 ? counts[0].colour : 0;
+    size_t most = 0, next = 0;
+    for (size_t k = 0; k < kinds; ++k) {
+        if (counts[k].count > most) {
+            next = most;
+            ink = ground;
+            most = counts[k].count;
+            ground = counts[k].colour;
+        } else if (counts[k].count > next) {
+            next = counts[k].count;
+            ink = counts[k].colour;
+        }
+    }
+}
+
+uint32_t colour_distance(uint32_t a, uint32_t b)
+{
+    uint32_t sum = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        sum += uint32_t(d * d);
+    }
+    return sum;
+}
+
+uint32_t nearer(uint32_t colour, uint32_t a, uint32_t b)
+{
+    return colour_distance(colour, a) <= colour_distance(colour, b) ? a : b;
+}
+
+// chafa gives each part of a symbol the mean colour of the pixels under it,
+// so thin strokes come out as a dim mixture of letters and ground (light
+// blue letters on black as a dark blue of 2.2:1). The cell keeps chafa's
+// symbol, but its parts take the picture's own colours: the part nearer
+// the ground is the ground, the other the letters, as the screen has them.
+void keep_own_colours(terminal_cell& cell, uint32_t ground, uint32_t ink)
+{
+    if (cell.character == U' ') {
+        cell.background = nearer(cell.background, ground, ink);
+        return;
+    }
+    if (cell.character == U'\u2588') {
+        cell.foreground = nearer(cell.foreground, ground, ink);
+        return;
+    }
+    if (ground == ink || cell.foreground == cell.background) {
+        cell.foreground = cell.background = nearer(cell.background, ground, ink);
+        return;
+    }
+    const bool ground_behind = colour_distance(cell.background, ground) <= colour_distance(cell.foreground, ground);
+    cell.background = ground_behind ? ground : ink;
+    cell.foreground = ground_behind ? ink : ground;
+}
+
+} // namespace
+
 void terminal_picture_size(uint16_t max_columns, uint16_t max_rows, uint16_t& columns, uint16_t& rows)
 {
     // 4:3 with cells of 1:2: columns = rows * 8 / 3.
@@ -261,7 +372,8 @@ void terminal_picture_size(uint16_t max_columns, uint16_t max_rows, uint16_t& co
     columns = static_cast<uint16_t>(std::min<unsigned>(max_columns, (fit_rows * 8 + 1) / 3));
 }
 
-bool paint_terminal_picture(const rgb_picture& picture, uint16_t columns, uint16_t rows, terminal_picture_cells& out)
+bool paint_terminal_picture(const rgb_picture& picture, uint16_t columns, uint16_t rows, picture_symbols symbols,
+                            terminal_picture_cells& out)
 {
     if (columns == 0 || rows == 0 || picture.width == 0 || picture.height == 0 ||
         picture.pixels.size() != size_t{picture.width} * picture.height)
@@ -271,15 +383,16 @@ bool paint_terminal_picture(const rgb_picture& picture, uint16_t columns, uint16
     // One thread: the picture is small, and chafa's worker threads would
     // outlive the program's own.
     chafa_set_n_threads(1);
-    ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
-                                                                       CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD |
-                                                                       CHAFA_SYMBOL_TAG_SEXTANT));
+    ChafaSymbolMap* map = chafa_symbol_map_new();
+    unsigned tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD;
+    if (symbols == picture_symbols::sextants)
+        tags |= CHAFA_SYMBOL_TAG_SEXTANT;
+    chafa_symbol_map_add_by_tags(map, static_cast<ChafaSymbolTags>(tags));
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, columns, rows);
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
     chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-    chafa_canvas_config_set_symbol_map(config, symbols);
+    chafa_canvas_config_set_symbol_map(config, map);
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     ChafaCanvas* canvas = chafa_canvas_new(config);
     bool painted = false;
@@ -299,12 +412,15 @@ bool paint_terminal_picture(const rgb_picture& picture, uint16_t columns, uint16
                 cell.background = background < 0 ? 0 : static_cast<uint32_t>(background) & 0xFFFFFF;
                 if (cell.character == 0)
                     cell.character = U' ';
+                uint32_t ground = 0, ink = 0;
+                ground_and_ink(picture, x, y, columns, rows, ground, ink);
+                keep_own_colours(cell, ground, ink);
             }
         }
         chafa_canvas_unref(canvas);
         painted = true;
     }
     chafa_canvas_config_unref(config);
-    chafa_symbol_map_unref(symbols);
+    chafa_symbol_map_unref(map);
     return painted;
 }

@@ -1,6 +1,6 @@
 // Pictures in the terminal: graphics modes, and text screens larger than
-// the terminal, drawn with Unicode block symbols (sextants, quadrants, half
-// blocks) in colour, or as sixel or kitty graphics where the terminal is
+// the terminal, drawn with Unicode block symbols (half blocks and quadrants,
+// sextants where the terminal draws them) in colour, or as sixel or kitty graphics where the terminal is
 // known to show them, scaled to fit while keeping the monitor's 4:3 shape.
 #ifndef PC_HOST_TERMINAL_PICTURE_H
 #define PC_HOST_TERMINAL_PICTURE_H
@@ -17,6 +17,11 @@
 // sixels in terminals known to have them on, symbols anywhere else (inside
 // tmux and screen always, as they keep no pictures).
 picture_pixels choose_picture_pixels(picture_pixels given, char** envp);
+
+// The block symbols given (BIGPRINT_SYMBOLS), or where they are not given
+// sextants in the terminals known to draw them themselves (kitty, foot,
+// WezTerm), else half blocks and quadrants, which common fonts have.
+picture_symbols choose_picture_symbols(picture_symbols given, char** envp);
 
 // Sets the terminal presenter's picture painter (terminal_picture), drawing
 // as choose_picture_pixels says for this process's environment, in the
@@ -36,8 +41,9 @@ bool terminal_picture_image(const rgb_picture& picture, uint16_t columns, uint16
 // max_columns x max_rows cells, a cell being about twice as tall as wide.
 void terminal_picture_size(uint16_t max_columns, uint16_t max_rows, uint16_t& columns, uint16_t& rows);
 
-// Draws a picture into columns x rows symbol cells; false when chafa cannot.
-bool paint_terminal_picture(const rgb_picture& picture, uint16_t columns, uint16_t rows,
+// Draws a picture into columns x rows cells of the given block symbols;
+// false when chafa cannot.
+bool paint_terminal_picture(const rgb_picture& picture, uint16_t columns, uint16_t rows, picture_symbols symbols,
                             terminal_picture_cells& out);
 
 // A text cell enlarged by a whole factor into factor x factor cells: the cell
