@@ -176,7 +176,7 @@ TEST_F(TerminalDisplay, EscLeavesTheClosingScreenWithThePromptBelowAndTheTermina
     EXPECT_EQ(t.line(1 + 25), "PROMPT$") << t.text();
     EXPECT_EQ(run.settings_after(), run.settings_before());
     EXPECT_FALSE(run.settings_before().empty());
-    EXPECT_EQ(run.session->tmux({"display-message", "-p", "#{cursor_flag} #{alternate_on}"}), "1 0\n");
+    EXPECT_EQ(run.session->tmux({"display-message", "-p", "#{cursor_flag} #{alternate_on} #{mouse_any_flag}"}), "1 0 0\n");
 }
 
 TEST_F(TerminalDisplay, InterruptsSignalsAndCrashesPutTheTerminalBack)
@@ -209,8 +209,9 @@ TEST_F(TerminalDisplay, InterruptsSignalsAndCrashesPutTheTerminalBack)
         else
             EXPECT_EQ(text.find("status=0"), std::string::npos) << text;
         EXPECT_EQ(run.settings_after(), run.settings_before());
-        // Cursor shown, colours back to the terminal's own for what follows.
-        EXPECT_EQ(run.session->tmux({"display-message", "-p", "#{cursor_flag}"}), "1\n");
+        // Cursor shown, mouse reports off, colours back to the terminal's
+        // own for what follows.
+        EXPECT_EQ(run.session->tmux({"display-message", "-p", "#{cursor_flag} #{mouse_any_flag}"}), "1 0\n");
         for (int r = 0; r < t.rows; ++r) {
             const size_t at = t.line(r).find("PROMPT$");
             if (at != std::string::npos) {
@@ -566,6 +567,58 @@ TEST_F(TerminalDisplay, InverseKeepsABrightWhiteGroundWhereTheTerminalSaysEightC
     run.session->send_keys({"Escape", "Escape"});
     ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
     EXPECT_EQ(run.settings_after(), run.settings_before());
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+TEST_F(TerminalDisplay, EachNotchOfTheMouseWheelMovesTheTextThreeLines)
+{
+    const std::string dir = make_temp_dir("bigprint-wheel");
+    {
+        std::ofstream out(dir + "/text.txt", std::ios::binary);
+        for (int i = 1; i <= 20; ++i)
+            out << "line " << i << "\n";
+    }
+    // As the terminal reports the wheel (buttons 64 and 65 at column 1,
+    // row 1): the original encoding where the terminal's description asks
+    // for it (tmux), the SGR one where it asks for that (xterm).
+    struct wheel_case {
+        const char* term;
+        const char* down;
+        const char* up;
+    };
+    const wheel_case cases[] = {
+        {"", "\033[Ma!!", "\033[M`!!"},
+        {"TERM=xterm ", "\033[<65;1;1M", "\033[<64;1;1M"},
+    };
+    auto status_row = [](const terminal_capture& t) {
+        const std::vector<std::string> rows = read_large_lines(t.screen(0, 0, 80, 25));
+        return rows.empty() ? std::string() : rows[0];
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        terminal_run run(80, 25, "cd " + shell_quote(dir) + " && " + c.term + talvo() + " -V0 text.txt");
+        terminal_capture t;
+        ASSERT_TRUE(run.session->wait_until([&](const terminal_capture& now) { return status_row(now) == "1:1"; }, t))
+            << t.text();
+        // The terminal reports button presses only, never the mouse's motion.
+        EXPECT_EQ(run.session->tmux({"display-message", "-p", "#{mouse_standard_flag} #{mouse_button_flag} #{mouse_all_flag}"}),
+                  "1 0 0\n");
+        run.session->send_keys({"-l", c.down});
+        ASSERT_TRUE(run.session->wait_until([&](const terminal_capture& now) { return status_row(now) == "4:1"; }, t))
+            << t.text();
+        run.session->send_keys({"-l", c.down});
+        ASSERT_TRUE(run.session->wait_until([&](const terminal_capture& now) { return status_row(now) == "7:1"; }, t))
+            << t.text();
+        run.session->send_keys({"-l", c.up});
+        ASSERT_TRUE(run.session->wait_until([&](const terminal_capture& now) { return status_row(now) == "4:1"; }, t))
+            << t.text();
+        run.session->send_keys({"Escape"});
+        ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+        EXPECT_NE(t.text().find("status=0"), std::string::npos) << t.text();
+        EXPECT_EQ(run.session->tmux({"display-message", "-p", "#{mouse_any_flag}"}), "0\n");
+        EXPECT_EQ(run.settings_after(), run.settings_before());
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

@@ -25,6 +25,7 @@
 #include "run_program.h"
 #include "talvo_files.h"
 #include "picture_reader.h"
+#include "presenters/presenters.h"
 #include "presenters/window.h"
 
 namespace {
@@ -516,6 +517,30 @@ TEST_F(WindowDisplay, ResizeAndFullscreenKeepThePictureWholeAndInProportion)
     EXPECT_EQ(wait_exit(program_, 100ms), -1) << "the program took F11 as a key";
 }
 
+// Opened from the desktop (a file manager's "Open with"): no terminal, no
+// BIGPRINT_DISPLAY, standard input and output not a terminal. The page
+// shows in a window, and each notch of the wheel moves it three lines.
+TEST_F(WindowDisplay, StartedFromTheDesktopTheViewerOpensAWindowAndTheWheelMovesTheText)
+{
+    const std::string file = make_file(numbered_lines(20));
+    const run_result headless = run_program("talvo", {"-V0", file}, "Down Down Down Down Down Down Up Up Up Esc");
+    ASSERT_GE(headless.dumps.size(), 7u);
+    ASSERT_EQ(read_large_lines(headless.dumps[3])[0], "4:1");
+    ASSERT_EQ(read_large_lines(headless.dumps[6])[0], "7:1");
+    start("talvo", {"-V0", file}, {{"BIGPRINT_DISPLAY", ""}});
+    expect_shows(headless.dumps[0], "first page");
+    const std::string pointer = "mousemove --window " + std::to_string(window_) + " 100 100 click ";
+    session->xdotool(pointer + "5");
+    expect_shows(headless.dumps[3], "one notch down");
+    session->xdotool(pointer + "5");
+    expect_shows(headless.dumps[6], "two notches down");
+    session->xdotool(pointer + "4");
+    expect_shows(headless.dumps[3], "one notch up");
+    press("Escape");
+    EXPECT_EQ(wait_exit(program_, 3000ms), 0) << errors();
+    program_ = -1;
+}
+
 TEST_F(WindowDisplay, ClosingTheWindowEndsTheProgramAtOnceLikeCtrlC)
 {
     start("talvo", {}, {});
@@ -537,6 +562,25 @@ TEST_F(WindowDisplay, SmoothScalingBlendsNeighbouringPixelsAndCrispKeepsThePalet
         stop(program_);
         program_ = -1;
     }
+}
+
+TEST(WindowDisplaySettings, WithoutAChoiceTheTerminalElseTheWindowOnADesktopElseHeadless)
+{
+    struct choice_case {
+        bool terminal, streams_on_terminal, desktop;
+        display_setting display;
+    };
+    const choice_case cases[] = {
+        {true, true, true, display_setting::terminal},   // a terminal on the desktop
+        {true, true, false, display_setting::terminal},  // a console, or ssh
+        {true, false, false, display_setting::terminal}, // redirected, keys still from the terminal
+        {true, false, true, display_setting::window},    // a desktop program that inherited a terminal
+        {false, false, true, display_setting::window},   // "Open with", a launcher
+        {false, false, false, display_setting::headless},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(automatic_display(c.terminal, c.streams_on_terminal, c.desktop), c.display)
+            << c.terminal << c.streams_on_terminal << c.desktop;
 }
 
 // Without a desktop, and with a bad scaling, the program says so in one

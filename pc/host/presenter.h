@@ -27,6 +27,10 @@ public:
     virtual void finish(int status) = 0;
 };
 
+// Lines the text moves for each notch of the mouse wheel: the presenters
+// give each notch as this many Down (or Up) keys.
+constexpr int WHEEL_LINES = 3;
+
 presenter& current_presenter();
 void set_presenter(std::unique_ptr<presenter> p);
 

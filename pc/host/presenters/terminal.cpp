@@ -224,6 +224,11 @@ public:
         nonl();
         keypad(stdscr, TRUE);
         set_escdelay(ESCAPE_DELAY_MS);
+        // The mouse wheel only: the terminal then reports presses of the
+        // buttons (never their motion), so selecting text takes Shift with
+        // the mouse while the program runs. Leaving curses turns it off.
+        mouse_on_ = mousemask(BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr) != 0;
+        mouseinterval(0);
         no_flow_control();
         choose_colours();
         follow_terminal_size();
@@ -351,7 +356,12 @@ private:
 
     void install_signal_handlers()
     {
-        const std::string restore = terminfo_string("sgr0") + terminfo_string("cnorm") + terminfo_string("rmkx");
+        std::string restore = terminfo_string("sgr0") + terminfo_string("cnorm") + terminfo_string("rmkx");
+        if (mouse_on_) {
+            // Mouse reports off, as curses turns them off.
+            const char* xm = tigetstr("XM");
+            restore += xm != nullptr && xm != reinterpret_cast<const char*>(-1) ? expand(tiparm(xm, 0)) : "\033[?1000l";
+        }
         crash_restore_length = std::min(restore.size(), sizeof crash_restore);
         std::memcpy(crash_restore, restore.data(), crash_restore_length);
         for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
@@ -435,6 +445,8 @@ private:
                 if (c == KEY_RESIZE) {
                     follow_terminal_size();
                     redraw_all();
+                } else if (c == KEY_MOUSE) {
+                    take_mouse();
                 } else if (const uint16_t word = bios_word_of_key_code(static_cast<int>(c))) {
                     keys_.push_back(word);
                 }
@@ -446,6 +458,19 @@ private:
             wtimeout(stdscr, 0);
         }
         return any;
+    }
+
+    // A notch of the mouse wheel: WHEEL_LINES lines up or down, as the keys.
+    void take_mouse()
+    {
+        MEVENT event{};
+        while (getmouse(&event) == OK) {
+            const uint16_t key = (event.bstate & BUTTON4_PRESSED) != 0   ? bios_key::up
+                                 : (event.bstate & BUTTON5_PRESSED) != 0 ? bios_key::down
+                                                                         : 0;
+            for (int i = 0; key != 0 && i < WHEEL_LINES; ++i)
+                keys_.push_back(key);
+        }
     }
 
     // Esc alone, or Alt with a letter (the terminal sends Esc before it).
@@ -715,6 +740,7 @@ private:
     SCREEN* screen_ = nullptr;                // ncurses' screen on it
     bool active_ = false;                     // the terminal is in the program's modes
     bool finishing_ = false;                  // the last screen before the end is drawn
+    bool mouse_on_ = false;                   // the terminal reports the mouse wheel
     colour_depth depth_ = colour_depth::none; // colours the terminal shows
     std::map<std::pair<int, int>, int> pairs_; // colour pairs made so far
     std::vector<terminal_cell> frame_;        // what the terminal should show

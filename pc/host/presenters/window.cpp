@@ -296,6 +296,15 @@ private:
         case SDL_TEXTINPUT:
             text_input(event.text.text);
             break;
+        case SDL_MOUSEWHEEL: {
+            // Each notch WHEEL_LINES lines down (towards the reader) or up.
+            int notches = event.wheel.y;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                notches = -notches;
+            for (int i = 0; i < WHEEL_LINES * std::abs(notches); ++i)
+                keys_.push_back(notches < 0 ? KEY_DOWN : KEY_UP);
+            break;
+        }
         default:
             break;
         }
