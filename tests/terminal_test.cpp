@@ -635,7 +635,9 @@ TEST_F(TerminalDisplay, KeysReachTheProgramAsTheBiosGivesThem)
         {"7", 0x0837},        {"F1", KEY_F1},         {"F2", 0x3C00},        {"F10", 0x4400},
         {"Up", KEY_UP},       {"Down", KEY_DOWN},     {"Left", KEY_LEFT},    {"Right", KEY_RIGHT},
         {"Home", KEY_HOME},   {"End", KEY_END},       {"PPage", KEY_PGUP},   {"NPage", KEY_PGDN},
-        {"M-x", 0x2D00},      {"M-a", 0x1E00},        {"Escape", KEY_ESC},   {"q", 0x1071},
+        {"M-x", 0x2D00},      {"M-a", 0x1E00},        {"C-s", key_of_ctrl_letter('s')},
+        {"IC", KEY_INSERT},   {"DC", KEY_DELETE},     {"\u00E9", key_of_typed_character(U'\u00E9')},
+        {"Escape", KEY_ESC},  {"q", 0x1071},
     };
     const std::string dir = make_temp_dir("bigprint-keys");
     const std::string out = dir + "/keys";

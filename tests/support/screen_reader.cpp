@@ -26,14 +26,8 @@ std::vector<uint8_t> decode_cp437(const std::string& line)
             n = 2;
         }
         i += n;
-        uint8_t code = '?';
-        for (int k = 0; k < 256; ++k) {
-            if (cp437_to_unicode[k] == c) {
-                code = static_cast<uint8_t>(k);
-                break;
-            }
-        }
-        codes.push_back(code);
+        const int code = cp437_from_unicode(c);
+        codes.push_back(code < 0 ? uint8_t{'?'} : static_cast<uint8_t>(code));
     }
     return codes;
 }

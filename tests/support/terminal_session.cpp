@@ -92,27 +92,6 @@ std::u32string decode_utf8(const std::string& s, size_t& i, size_t end)
     return out;
 }
 
-std::string encode_utf8(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 // ANSI colour numbers 0-7 as PC colour numbers.
 const int pc_of_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -194,13 +173,8 @@ void apply_sgr(const std::string& params, pen& p)
 
 uint8_t cp437_of(char32_t c)
 {
-    if (c == U' ')
-        return 0x20;
-    for (int k = 0; k < 256; ++k) {
-        if (cp437_to_unicode[k] == c)
-            return static_cast<uint8_t>(k);
-    }
-    return '?';
+    const int code = cp437_from_unicode(c);
+    return code < 0 ? uint8_t{'?'} : static_cast<uint8_t>(code);
 }
 
 } // namespace
@@ -209,7 +183,7 @@ std::string terminal_capture::line(int row) const
 {
     std::string out;
     for (int c = 0; c < columns; ++c)
-        out += encode_utf8(at(row, c).character);
+        append_utf8(out, at(row, c).character);
     const size_t end = out.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : out.substr(0, end + 1);
 }

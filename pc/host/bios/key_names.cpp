@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "video/cp437.h"
+
 namespace {
 
 // Scan codes of the US keyboard, unshifted and shifted characters alike.
@@ -56,6 +58,22 @@ uint16_t key_of_alt_letter(char letter)
     if (!std::isalpha(static_cast<unsigned char>(letter)))
         return 0;
     return static_cast<uint16_t>(scan_code_of(static_cast<char>(std::tolower(static_cast<unsigned char>(letter)))) << 8);
+}
+
+uint16_t key_of_ctrl_letter(char letter)
+{
+    if (!std::isalpha(static_cast<unsigned char>(letter)))
+        return 0;
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    return static_cast<uint16_t>((scan_code_of(lower) << 8) | (lower - 'a' + 1));
+}
+
+uint16_t key_of_typed_character(char32_t c)
+{
+    if (c >= 0x20 && c < 0x7F)
+        return key_of_character(static_cast<char>(c));
+    const int code = cp437_from_unicode(c);
+    return code >= 0x80 ? static_cast<uint16_t>(code) : 0;
 }
 
 bool parse_key_name(std::string_view name, uint16_t& key)

@@ -23,6 +23,8 @@ enum : uint16_t {
     KEY_PGDN = 0x5100,
     KEY_HOME = 0x4700,
     KEY_END = 0x4F00,
+    KEY_INSERT = 0x5200,
+    KEY_DELETE = 0x5300,
     KEY_CTRL_BREAK = 0x0000,
 };
 
@@ -32,6 +34,13 @@ uint8_t scan_code_of(char c);
 uint16_t key_of_character(char c);
 // The key word of Alt with a letter, 0 if not a letter.
 uint16_t key_of_alt_letter(char letter);
+// The key word of Ctrl with a letter (the letter's scan code, the control
+// character 01h-1Ah), 0 if not a letter.
+uint16_t key_of_ctrl_letter(char letter);
+// The key word of a typed character: printable ASCII with its key's scan
+// code; a character of the code page above 7Fh as its code alone (typed
+// with Alt and the keypad, it has no scan code); 0 for any other.
+uint16_t key_of_typed_character(char32_t c);
 // A key name of the script: Esc, Enter, Tab, ShiftTab, Space, Backspace,
 // F1-F10, Up, Down, Left, Right, PgUp, PgDn, Home, End, CtrlBreak, AltX, a
 // single printable character, or 0xSSCC.

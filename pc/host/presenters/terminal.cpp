@@ -12,7 +12,7 @@ constexpr uint16_t esc = KEY_ESC, enter = KEY_ENTER, tab = KEY_TAB, shift_tab = 
                    right = KEY_RIGHT, page_up = KEY_PGUP, page_down = KEY_PGDN, home = KEY_HOME, end = KEY_END;
 constexpr uint16_t shift_f1 = 0x5400;  // Shift+F1 to Shift+F10: 5400h-5D00h
 constexpr uint16_t f11 = 0x8500, f12 = 0x8600;
-constexpr uint16_t insert = 0x5200, del = 0x5300;
+constexpr uint16_t insert = KEY_INSERT, del = KEY_DELETE;
 constexpr uint16_t ctrl_enter = 0x1C0A;
 } // namespace bios_key
 
@@ -173,15 +173,9 @@ uint16_t bios_word_of_character(char32_t c)
     case 8: case 127: return bios_key::backspace;
     default: break;
     }
-    if (c >= 1 && c <= 26) // Ctrl with a letter: the letter's scan code, the control character
-        return static_cast<uint16_t>((unsigned{scan_code_of(static_cast<char>('a' + c - 1))} << 8) | static_cast<unsigned>(c));
-    if (c >= 0x20 && c < 0x7F)
-        return key_of_character(static_cast<char>(c));
-    for (int code = 0x80; code < 0x100; ++code) { // typed with the PC's Alt+keypad: no scan code
-        if (cp437_to_unicode[code] == c)
-            return static_cast<uint16_t>(code);
-    }
-    return 0;
+    if (c >= 1 && c <= 26) // Ctrl with a letter
+        return key_of_ctrl_letter(static_cast<char>('a' + c - 1));
+    return key_of_typed_character(c);
 }
 
 // --- The presenter -----------------------------------------------------------

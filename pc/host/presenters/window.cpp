@@ -7,7 +7,6 @@
 #include <cstring>
 #include <deque>
 
-#include "video/cp437.h"
 #include "dos/dos_console.h"
 #include "bios/key_names.h"
 #include "presenters/sdl_library.h"
@@ -30,14 +29,14 @@ const sdl_key plain_keys[] = {
     {SDLK_TAB, KEY_TAB},        {SDLK_BACKSPACE, KEY_BACKSPACE},
     {SDLK_UP, KEY_UP},          {SDLK_DOWN, KEY_DOWN},     {SDLK_LEFT, KEY_LEFT},
     {SDLK_RIGHT, KEY_RIGHT},    {SDLK_PAGEUP, KEY_PGUP},   {SDLK_PAGEDOWN, KEY_PGDN},
-    {SDLK_HOME, KEY_HOME},      {SDLK_END, KEY_END},       {SDLK_INSERT, 0x5200},
-    {SDLK_DELETE, 0x5300},
+    {SDLK_HOME, KEY_HOME},      {SDLK_END, KEY_END},       {SDLK_INSERT, KEY_INSERT},
+    {SDLK_DELETE, KEY_DELETE},
 };
 // The keypad's keys with Num Lock off.
 const sdl_key keypad_keys[] = {
     {SDLK_KP_8, KEY_UP},   {SDLK_KP_2, KEY_DOWN}, {SDLK_KP_4, KEY_LEFT}, {SDLK_KP_6, KEY_RIGHT},
     {SDLK_KP_9, KEY_PGUP}, {SDLK_KP_3, KEY_PGDN}, {SDLK_KP_7, KEY_HOME}, {SDLK_KP_1, KEY_END},
-    {SDLK_KP_0, 0x5200},   {SDLK_KP_PERIOD, 0x5300},
+    {SDLK_KP_0, KEY_INSERT}, {SDLK_KP_PERIOD, KEY_DELETE},
 };
 
 // The speaker's square wave, filled in by SDL's audio thread.
@@ -357,7 +356,7 @@ private:
             if (alt) {
                 keys_.push_back(key_of_alt_letter(letter));
             } else if (ctrl) {
-                keys_.push_back(static_cast<uint16_t>((scan_code_of(letter) << 8) | (letter - 'a' + 1)));
+                keys_.push_back(key_of_ctrl_letter(letter));
             }
         }
     }
@@ -383,16 +382,8 @@ private:
                 n = 2;
             }
             i += n;
-            if (c >= 0x20 && c < 0x7F) {
-                keys_.push_back(key_of_character(static_cast<char>(c)));
-                continue;
-            }
-            for (int code = 0x80; code < 0x100; ++code) {
-                if (cp437_to_unicode[code] == c) {
-                    keys_.push_back(static_cast<uint16_t>(code)); // no scan code of its own
-                    break;
-                }
-            }
+            if (const uint16_t key = key_of_typed_character(c))
+                keys_.push_back(key);
         }
     }
 

@@ -1,5 +1,7 @@
 #include "video/cp437.h"
 
+#include <unordered_map>
+
 // Code page 437 as the PC's character generator draws it: codes 0-31 and
 // 127 are pictures (smileys, card suits, arrows), not control characters.
 // Code 0 shows as a blank.
@@ -38,19 +40,41 @@ const char32_t cp437_to_unicode[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-std::string cp437_utf8(uint8_t code)
+int cp437_from_unicode(char32_t c)
 {
-    const char32_t c = cp437_to_unicode[code];
-    std::string out;
+    // Code 0 is left out: the blank is 20h.
+    static const std::unordered_map<char32_t, uint8_t> codes = [] {
+        std::unordered_map<char32_t, uint8_t> m;
+        for (int code = 1; code < 256; ++code)
+            m.emplace(cp437_to_unicode[code], static_cast<uint8_t>(code));
+        return m;
+    }();
+    const auto it = codes.find(c);
+    return it == codes.end() ? -1 : it->second;
+}
+
+void append_utf8(std::string& out, char32_t c)
+{
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+std::string cp437_utf8(uint8_t code)
+{
+    std::string out;
+    append_utf8(out, cp437_to_unicode[code]);
     return out;
 }
