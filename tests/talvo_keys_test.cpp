@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the Esc after it leaves the viewer running.
         key_case{"AutoPageDownKeySwallowed", forty_lines, "F7 wait:3500 Esc", {"11:1", "11", "12", "13", "14", "15"}, 0},
         key_case{"AutoPageDownStopsAtTheEnd", forty_lines, "F7 wait:20000 Esc", {"36:1", "36", "37", "38", "39", "40"}, 1},
-        // Decisions where the written behaviour is open.
+        // Cases the viewer has to decide for itself.
         key_case{"EmptyFileEveryMoveBeeps", "", "Down PgDn End Up PgUp Home Left F3 F5 F6",
                  {"1:1", "\n", "", "", "", ""}, 10},
         key_case{"EmptyFileColumnsStillMove", "", "Right Right Left", {"1:2", "", "", "", "", ""}, 0},

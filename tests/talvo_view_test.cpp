@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         // stay in the text as glyphs; the NUL ends a line in the window.
         load_case{"NulInsideALine", std::string("x\nab\0cd\nef\n", 11), {"1:1", "x", "ab", "cd\nef\n\n", "", ""}},
         load_case{"NulBeforeAnyLineEnd", std::string("ab\0cd\nef\n", 9), no_line_ends_rows},
-        // Decisions where the written behaviour is open:
+        // Cases the viewer has to decide for itself:
         load_case{"EmptyFileShowsTheEndMarker", "", {"1:1", "\n", "", "", "", ""}},
         load_case{"OnlyACtrlZ", "\x1a", {"1:1", "\n", "", "", "", ""}},
         load_case{"LastLineWithoutLineEnd", "a\nb", {"1:1", "a", "b\n", "", "", ""}},
