@@ -2,12 +2,19 @@
 // display, then the program.
 #include <cstdio>
 
+#include "dos/dos_command_line.h"
 #include "machine.h"
 #include "pc.h"
 #include "presenters/presenters.h"
 #include "settings.h"
 
 extern char** environ;
+
+// Each program's start-up is built with its name, which tells the host how
+// the program reads its command line.
+#ifndef BIGPRINT_PROGRAM
+#define BIGPRINT_PROGRAM ""
+#endif
 
 int main(int argc, char** argv)
 {
@@ -24,6 +31,7 @@ int main(int argc, char** argv)
     }
     set_presenter(std::move(display));
     machine_reset(settings);
-    program_entry(argc, argv);
+    dos_command_line_prepare(rules_of_program(BIGPRINT_PROGRAM), argc, argv);
+    program_entry(static_cast<int>(dos_command_line.arguments.size()), dos_command_line.pointers.data());
     pc_dos_exit(0);
 }

@@ -1,0 +1,130 @@
+#include "dos/dos_command_line.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+dos_command_line_state dos_command_line;
+
+namespace {
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+bool is_directory(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A pattern: its last part holds a wildcard.
+bool is_pattern(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    return path.find_first_of("*?", slash == std::string_view::npos ? 0 : slash + 1) != std::string_view::npos;
+}
+
+// The argument as a person reads it in one line of a terminal: control
+// characters, which would act on the terminal, shown as "?".
+std::string printable(std::string_view text)
+{
+    std::string out;
+    for (const char c : text)
+        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    return out;
+}
+
+void print_exit_note()
+{
+    if (!dos_command_line.exit_note.empty())
+        std::fprintf(stderr, "%s\n", dos_command_line.exit_note.c_str());
+}
+
+// What the program leaves out of several names, said in one line; empty
+// when there is one name or none, or when the run shows something else.
+std::string several_names_note(command_line_rules rules, const std::vector<std::string>& host_arguments,
+                               const std::vector<std::string>& arguments)
+{
+    const std::vector<size_t> names = named_arguments(rules, arguments);
+    if (names.size() < 2)
+        return {};
+    const std::string count = std::to_string(names.size());
+    const std::string last = "'" + printable(host_arguments[names.back()]) + "'";
+    if (rules == command_line_rules::mexa) {
+        for (const std::string& a : arguments) {
+            if (!a.empty() && a[0] == '?')
+                return {}; // the help pages, no listing
+        }
+        return "mexa: " + count + " patterns given (the shell expands a pattern that is not quoted); only the last, " +
+               last + ", was used. Quote a pattern to have it listed whole: mexa '*.txt'";
+    }
+    return "talvo: " + count + " files named; only the last, " + last +
+           ", was shown. talvo shows one file at a time: name the one to read.";
+}
+
+} // namespace
+
+command_line_rules rules_of_program(std::string_view program_name)
+{
+    if (program_name == "talvo")
+        return command_line_rules::talvo;
+    if (program_name == "mexa")
+        return command_line_rules::mexa;
+    return command_line_rules::other;
+}
+
+std::string dos_form_argument(const std::string& argument)
+{
+    // A lone "/" stays the option it is on DOS: the root folder is no file
+    // to show and no pattern.
+    if (argument.size() < 2 || argument[0] != '/')
+        return argument;
+    bool path = exists(argument);
+    if (!path && is_pattern(argument)) {
+        const size_t slash = argument.rfind('/');
+        path = slash != 0 && is_directory(argument.substr(0, slash));
+    }
+    if (!path)
+        return argument;
+    std::string dos = argument;
+    for (char& c : dos) {
+        if (c == '/')
+            c = '\\';
+    }
+    return dos;
+}
+
+std::vector<size_t> named_arguments(command_line_rules rules, const std::vector<std::string>& arguments)
+{
+    std::vector<size_t> names;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        const char first = a.empty() ? '\0' : a[0];
+        if (rules == command_line_rules::talvo && first != '-' && first != '/')
+            names.push_back(i);
+        if (rules == command_line_rules::mexa && first != '+' && first != '-' && first != '/' && first != '?')
+            names.push_back(i);
+    }
+    return names;
+}
+
+void dos_command_line_prepare(command_line_rules rules, int argc, char** argv)
+{
+    dos_command_line = dos_command_line_state{};
+    std::vector<std::string> host_arguments(argv, argv + argc);
+    std::vector<std::string>& arguments = dos_command_line.arguments;
+    for (size_t i = 0; i < host_arguments.size(); ++i)
+        arguments.push_back(i == 0 || rules == command_line_rules::other ? host_arguments[i]
+                                                                         : dos_form_argument(host_arguments[i]));
+    dos_command_line.exit_note = several_names_note(rules, host_arguments, arguments);
+    for (std::string& a : arguments)
+        dos_command_line.pointers.push_back(a.data());
+    dos_command_line.pointers.push_back(nullptr);
+    static bool note_registered = false;
+    if (!note_registered && !dos_command_line.exit_note.empty())
+        note_registered = std::atexit(print_exit_note) == 0;
+}
