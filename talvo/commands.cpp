@@ -17,6 +17,7 @@ enum : uint16_t {
     KEY_F5 = 0x3F,
     KEY_F6 = 0x40,
     KEY_F7 = 0x41,
+    KEY_F8 = 0x42,
     KEY_HOME = 0x47,
     KEY_UP = 0x48,
     KEY_PGUP = 0x49,
@@ -218,8 +219,44 @@ static void next_zoom_level()
 {
     screen_state.zoom_level = static_cast<uint16_t>(screen_state.zoom_level + 1);
     apply_zoom();
-    fill_window_down(1);
+    if (wrap_lines)
+        wrap_again();
+    else
+        fill_window_down(1);
     draw_page();
+}
+
+static void switch_wrapping()
+{
+    if (wrap_lines)
+        wrap_off();
+    else
+        wrap_on();
+    draw_page();
+}
+
+// A move of the wrapped view: the page redrawn, or a beep.
+static bool wrapped_move(bool moved)
+{
+    if (moved)
+        draw_page();
+    else
+        beep();
+    return moved;
+}
+
+static void column_command(uint16_t key)
+{
+    switch (key) {
+    case KEY_LEFT: column_left(); break;
+    case KEY_RIGHT: columns_right(1); break;
+    case KEY_F3:
+    case KEY_SHIFT_TAB: screen_width_left(); break;
+    case KEY_F4:
+    case KEY_TAB: columns_right(screen_state.row_chars); break;
+    case KEY_F5: back_to_column_one(); break;
+    default: to_end_of_longest_line(); break;
+    }
 }
 
 void show_help_screen()
@@ -234,6 +271,12 @@ void show_help_screen()
     write_row(5, "\x18 PGUP HOM");
     if (screen_state.zoom_level != 0 && screen_state.screen_rows > 6)
         write_row(6, "F7 Auto page down");
+    // F8 where a row is left for it: below F7, or on a text screen of
+    // more than six rows.
+    if (screen_state.zoom_level != 0 && screen_state.screen_rows > 7)
+        write_row(7, "F8 Wrap lines");
+    else if (screen_state.zoom_level == 0 && screen_state.screen_rows > 6)
+        write_row(6, "F8 - WRAP");
     uint16_t key_kind = 0;
     read_key(&key_kind);
     draw_page();
@@ -277,27 +320,60 @@ void command_loop()
         }
 
         // The command is chosen by the value alone, whatever the key's kind.
+        // Wrapped, the moves go by rows, and the column keys have no
+        // columns to move.
         switch (key) {
-        case KEY_UP: line_up(); break;
-        case KEY_DOWN: line_down(); break;
-        case KEY_PGUP: page_up(); break;
+        case KEY_UP:
+            if (wrap_lines)
+                wrapped_move(wrapped_row_up());
+            else
+                line_up();
+            break;
+        case KEY_DOWN:
+            if (wrap_lines)
+                wrapped_move(wrapped_row_down());
+            else
+                line_down();
+            break;
+        case KEY_PGUP:
+            if (wrap_lines)
+                wrapped_move(wrapped_page_up());
+            else
+                page_up();
+            break;
         case KEY_PGDN:
-            if (!page_down())
+            if (!(wrap_lines ? wrapped_move(wrapped_page_down()) : page_down()))
                 auto_paging = false;
             break;
-        case KEY_HOME: start_of_file(); break;
-        case KEY_END: end_of_file(); break;
-        case KEY_LEFT: column_left(); break;
-        case KEY_RIGHT: columns_right(1); break;
+        case KEY_HOME:
+            if (wrap_lines)
+                wrapped_move(wrapped_start_of_file());
+            else
+                start_of_file();
+            break;
+        case KEY_END:
+            if (wrap_lines)
+                wrapped_move(wrapped_end_of_file());
+            else
+                end_of_file();
+            break;
+        case KEY_LEFT:
+        case KEY_RIGHT:
         case KEY_F3:
-        case KEY_SHIFT_TAB: screen_width_left(); break;
+        case KEY_SHIFT_TAB:
         case KEY_F4:
-        case KEY_TAB: columns_right(screen_state.row_chars); break;
-        case KEY_F5: back_to_column_one(); break;
-        case KEY_F6: to_end_of_longest_line(); break;
+        case KEY_TAB:
+        case KEY_F5:
+        case KEY_F6:
+            if (wrap_lines)
+                beep();
+            else
+                column_command(key);
+            break;
         case KEY_F1: show_help_screen(); break;
         case KEY_F2: next_zoom_level(); break;
         case KEY_F7: auto_paging = true; break;
+        case KEY_F8: switch_wrapping(); break;
         case KEY_ESC: break;
         default: show_bad_key_screen(); break;
         }

@@ -13,6 +13,8 @@ void program_entry(int argc, char** argv)
     if (file_name == 0)
         show_message_screen(usage);
     load_file();
+    if (wrap_lines)
+        wrap_on();
     draw_page();
     command_loop();
     show_closing_screen();

@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
+// Byte 11 holds the wrap default: 'W' starts every view with wrapped lines
+// (as -W does); as delivered it is 'x', lines as they stand.
 char parm_block[17] = "PARM=221500xxxxx";
 
 const char* file_name = 0;
@@ -14,6 +16,7 @@ enum : uint8_t {
     PARM_ZOOM_DIGIT = 6,
     PARM_DELAY_DIGITS = 7,
     PARM_DELAY_LENGTH = 4,
+    PARM_WRAP = 11, // 'W': lines start wrapped
 };
 
 enum : uint16_t {
@@ -26,6 +29,7 @@ enum : uint16_t {
 void parse_command_line(int argc, char** argv)
 {
     file_name = 0;
+    wrap_lines = parm_block[PARM_WRAP] == 'W' ? 1 : 0;
     screen_state.zoom_level = static_cast<uint16_t>(static_cast<uint8_t>(parm_block[PARM_ZOOM_DIGIT]) - 48);
     apply_zoom();
 
@@ -60,6 +64,8 @@ void parse_command_line(int argc, char** argv)
             if (delay < 0 || delay > DELAY_LONGEST_ACCEPTED)
                 show_message_screen(bad_delay);
             auto_delay = static_cast<uint16_t>(delay);
+        } else if (letter == 'W') {
+            wrap_lines = 1;
         } else if (letter == 'V') {
             int level = 0;
             if (sscanf(value, "%d", &level) == 1)

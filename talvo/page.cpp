@@ -13,6 +13,10 @@ static char row_buffer[ROW_BUFFER];
 
 void draw_page()
 {
+    if (wrap_lines) {
+        draw_wrapped_page();
+        return;
+    }
     draw_status_row();
     screen_state.text_kind = normal;
     const uint16_t rows = window_rows();

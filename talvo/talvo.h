@@ -16,7 +16,8 @@ enum message_kind : uint8_t {
 
 // Default settings, patched in place in the program file:
 // "PARM=" label, one unused digit, the zoom digit, four delay digits,
-// five unused bytes, the terminator.
+// the wrap byte ('W': lines start wrapped, anything else: not), four
+// unused bytes, the terminator.
 extern char parm_block[17];
 
 extern const char* file_name; // the file to show, or 0 for none
@@ -72,6 +73,27 @@ pc_far_size end_scan_start(); // where fill_window_up starts to put the last lin
 void draw_page();
 void draw_status_row();
 void draw_text_row(uint16_t i);
+
+// ---- Wrapped lines (wrap.cpp) ---------------------------------------------
+//
+// While wrap_lines is set the page shows rows instead of lines: row 1 is
+// the row of line top_line that starts at wrap_row_start, and the line
+// window (line_index, column_offset) is left as it is until wrapping ends.
+extern uint8_t wrap_lines;           // the view is wrapped
+extern pc_far_size wrap_line_start;  // start of line top_line
+extern pc_far_size wrap_row_start;   // where row 1's text starts in it
+
+void wrap_on();    // row 1 keeps the character at the left of row 1
+void wrap_off();   // the line of row 1 on row 1, from column 1
+void wrap_again(); // after a zoom change: row 1 keeps its first character
+void draw_wrapped_page();
+// The moves of the wrapped view; false when the view cannot move.
+bool wrapped_row_down();
+bool wrapped_row_up();
+bool wrapped_page_down();
+bool wrapped_page_up();
+bool wrapped_start_of_file();
+bool wrapped_end_of_file();
 
 void command_loop();
 void beep();

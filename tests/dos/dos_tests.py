@@ -91,6 +91,8 @@ def smoke(dos_dir):
 # arguments, the key script and the files in its directory. Every run goes
 # on each machine type.
 LONG_TEXT = b"".join(b"line %d of a text long enough for several pages\r\n" % i for i in range(1, 61))
+WRAP_TEXT = b"".join(b"Line %d: " % i + b"a few words of prose that run well past the edge of a row, " * (1 + i % 3)
+                    + b"\r\n" for i in range(1, 13)) + b"A last line without a line end"
 DIFFERENTIAL_RUNS = [
     ("talvo", "", "Esc", {}),
     ("talvo", "-Q", "Esc", {}),
@@ -106,6 +108,10 @@ DIFFERENTIAL_RUNS = [
     # in the buffer until the pass at 2100 ms finds it, ends the mode and
     # is used for nothing else, so the program never waits for it.
     ("talvo", "-A700 -V0 A.TXT", "F7 wait:1600 Space Esc", {"A.TXT": LONG_TEXT}),
+    # Wrapped lines: at zoom level 0 and at a graphics level, through the
+    # zoom key, wrapping switched off and on again.
+    ("talvo", "-V0 -W W.TXT", "PgDn Down Down Up End PgUp Tab F2 F2 Home F8 F8 Down Esc", {"W.TXT": WRAP_TEXT}),
+    ("talvo", "-V2 /W W.TXT", "PgDn PgDn Up End F2 F2 F2 F2 PgUp F8 Right F8 Esc", {"W.TXT": WRAP_TEXT}),
     ("talvo", "B.TXT", "PgDn Esc", {"B.TXT": b"one\r\ntw\ro\r\nthree\n\x1afour\r\n"}),
     ("talvo", "C.TXT", "Esc Esc", {"C.TXT": b"one\rtwo\rthree\r"}),
     ("talvo", "SUBDIR", "Esc Esc", {"SUBDIR": None}),

@@ -55,7 +55,8 @@ private:
 const uint16_t walk_keys[] = {
     KEY_UP,    KEY_DOWN,          KEY_PGUP,          KEY_PGDN,          KEY_HOME,          KEY_END,
     KEY_LEFT,  KEY_RIGHT,         KEY_TAB,           KEY_SHIFT_TAB,     KEY_F1,            KEY_F1 + 0x100,
-    KEY_F1 + 0x200, KEY_F1 + 0x300, KEY_F1 + 0x400, KEY_F1 + 0x500,  KEY_F1 + 0x600,    KEY_F1 + 0x900,
+    KEY_F1 + 0x200, KEY_F1 + 0x300, KEY_F1 + 0x400, KEY_F1 + 0x500,  KEY_F1 + 0x600,    KEY_F1 + 0x700,
+    KEY_F1 + 0x900,
     KEY_ENTER, KEY_SPACE,         0x1E61, // a
     KEY_ESC,
 };

@@ -7,10 +7,10 @@ import shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# walk_of in fuzz_machine.cpp: a byte picks one of these keys (index + 21 *
-# polls before it is there during automatic paging); 0xFF is Esc.
+# walk_of in fuzz_machine.cpp: a byte picks one of these keys (index +
+# len(KEYS) * polls before it is there during automatic paging); 0xFF is Esc.
 KEYS = ["Up", "Down", "PgUp", "PgDn", "Home", "End", "Left", "Right", "Tab", "ShiftTab",
-        "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F10", "Enter", "Space", "a"]
+        "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F10", "Enter", "Space", "a"]
 ADAPTERS = ["mda", "hercules", "cga", "ega", "ega_mono", "ega_enhanced"]
 SCREENS = ["80x25", "40x25", "80x43", "80x50"]
 
@@ -22,7 +22,7 @@ def walk(names):
             out.append(0xFF)
             continue
         key, _, polls = name.partition("*")
-        out.append(KEYS.index(key) + 21 * int(polls or 0))
+        out.append(KEYS.index(key) + len(KEYS) * int(polls or 0))
     return bytes(out)
 
 
@@ -68,6 +68,16 @@ SEEDS = {
         "first_line_too_long": view("ega", "80x25", 0, "Down", b"y" * 1024 + b"\n"),
         "piece_edge_nul": view("ega", "80x25", 0, "End PgUp",
                                numbered(200)[:1020] + b"\0\n\0" + numbered(50)),
+        # Wrapped lines (F8): rows of prose, a word of many rows, an open
+        # last line, a NUL inside a line; zoom and automatic paging wrapped.
+        "wrapped_prose": view("ega", "80x25", 0,
+                              "F8 Down Down PgDn End Up PgUp Home F2 F2 Down F2 F2 F2 Left F8 Tab F8 End F7 Up*2 Esc",
+                              b"".join(b"word%d " % i * (3 + i % 17) + b"\n" for i in range(60))),
+        "wrapped_long_word": view("cga", "40x25", 0, "F8 End Up Up PgUp F2 F2 Home PgDn PgDn Up",
+                                  b"\n" + b"w" * 1023 + b"\n" + numbered(10)),
+        "wrapped_open_last_line": view("hercules", "80x25", 1, "F8 End PgUp Down End F2 End",
+                                       numbered(30) + b"z " * 300),
+        "wrapped_nul": view("ega", "80x43", 0, "Tab Tab F8 Up End Home", b"x\nab\0cd\nef gh ij kl mn op\n"),
     },
     "talvo_options": {
         "file_only": b"\0\0" + arguments("letter.txt"),

@@ -1,6 +1,7 @@
 // The viewer's loading and its window of lines on arbitrary bytes, then a
 // walk of key commands; after every command the window must hold
-// consecutive lines of the text, entry 0 the line top_line.
+// consecutive lines of the text, entry 0 the line top_line, or, with
+// wrapped lines (F8), row 1 must be a row of line top_line.
 //
 // Input: a setup byte (adapter, screen, zoom level), the number of key
 // bytes, the key bytes (see walk_of), then the file's bytes.
@@ -38,10 +39,50 @@ void check_text()
         fuzz_fault("last_line " + number(last_line) + ", lines less one " + number(expected));
 }
 
+// The start of the row after the one at s, by the breaking rule: the rest
+// of a line that fits the row, else up to the last blank among s + 1 to
+// s + width - 2, else width - 1 characters.
+pc_far_size next_row(pc_far_size s, pc_far_size width)
+{
+    pc_far_size rest = 0;
+    while (rest <= width && pc_far_get(s + rest) != 0)
+        ++rest;
+    if (rest <= width)
+        return s + rest + 1;
+    for (pc_far_size b = width - 2; b >= 1; --b) {
+        if (pc_far_get(s + b) == ' ')
+            return s + b + 1;
+    }
+    return s + width - 1;
+}
+
+// Wrapped: row 1 is a row of line top_line as the rows of that line fall
+// from its start, and no later than the text's last line.
+void check_wrapped_view()
+{
+    const pc_far_size line = wrap_line_start;
+    if (line != 0 && pc_far_get(line - 1) != 0)
+        fuzz_fault("wrapped row 1's line starts inside a line at " + number(line));
+    if (nuls_before(line) != top_line)
+        fuzz_fault("wrapped row 1 is in line " + number(nuls_before(line)) + ", top_line is " + number(top_line));
+    if (top_line > last_line)
+        fuzz_fault("wrapped top_line " + number(top_line) + " past last_line " + number(last_line));
+    const pc_far_size line_end = line + measure_line(line);
+    pc_far_size s = line;
+    while (s < wrap_row_start && s <= line_end)
+        s = next_row(s, screen_state.row_chars);
+    if (s != wrap_row_start)
+        fuzz_fault("wrapped row 1 at " + number(wrap_row_start) + " is no row start of its line (" + number(s) + ")");
+}
+
 void check_window()
 {
     if (!loaded)
         return;
+    if (wrap_lines) {
+        check_wrapped_view();
+        return;
+    }
     const uint16_t rows = window_rows();
     if (rows == 0 || rows > LINE_INDEX_ENTRIES)
         fuzz_fault("window rows " + number(rows));
@@ -105,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         apply_zoom();
         file_name = file_path.c_str();
         auto_delay = 500;
+        wrap_lines = 0;
         load_file();
         check_text();
         loaded = true;
