@@ -157,6 +157,24 @@ TEST(ColourScheme, APairPutsEveryColourClassInIt)
     EXPECT_EQ(scheme_rgb(0x00, true, true, s), scheme_rgb(0x00, false, true, s));
 }
 
+TEST(ColourScheme, ValuesInErrorLinesShowTheirControlCharacters)
+{
+    struct shown_case {
+        std::string value;
+        std::string shown;
+    };
+    const shown_case cases[] = {
+        {"yellow-on-black", "yellow-on-black"},
+        {"gr\xc3\xbcn \xe2\x82\xac", "gr\xc3\xbcn \xe2\x82\xac"},      // UTF-8 letters stay
+        {"a\tb\x7f", "a\\x09b\\x7f"},                                    // C0 controls and DEL
+        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},                                 // a C1 control (CSI) in UTF-8
+        {"\x9b" "2J \xff \xc0\xaf", "\\x9b2J \\xff \\xc0\\xaf"},     // not UTF-8, overlong
+        {"\xe2\x82", "\\xe2\\x82"},                                      // cut short
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown_value(c.value), c.shown) << c.shown;
+}
+
 TEST(ColourScheme, BadSettingsEndBeforeAnythingIsDrawn)
 {
     struct setting_case {
@@ -168,6 +186,13 @@ TEST(ColourScheme, BadSettingsEndBeforeAnythingIsDrawn)
         {{{"BIGPRINT_COLOURS", "red-on-red"}}, "BIGPRINT_COLOURS=red-on-red: the letters would be invisible"},
         // The tests' programs run without a controlling terminal.
         {{{"BIGPRINT_DISPLAY", "terminal"}}, "BIGPRINT_DISPLAY=terminal: this process has no terminal"},
+        // Each display's own settings are checked whatever the display.
+        {{{"BIGPRINT_PICTURES", "pixels"}}, "BIGPRINT_PICTURES=pixels: accepted values are symbols, sixel, kitty"},
+        {{{"BIGPRINT_SCALING", "blurry"}}, "BIGPRINT_SCALING=blurry: accepted values are crisp, smooth"},
+        // A value's control characters are shown, not sent to the terminal.
+        {{{"BIGPRINT_ADAPTER", "ega\x1b]0;title\a\n\x1b[2J"}},
+         "BIGPRINT_ADAPTER=ega\\x1b]0;title\\x07\\x0a\\x1b[2J: accepted values are mda"},
+        {{{"BIGPRINT_KEYS", "Esc \x1b[2J"}}, "BIGPRINT_KEYS=Esc \\x1b[2J: unknown key '\\x1b[2J'"},
     };
     for (const auto& c : cases) {
         const run_result r = run_program("talvo", {}, "Esc", c.env);

@@ -109,4 +109,24 @@ TEST(DosFiles, StatusTellsRegularFilesFromTheRest)
     EXPECT_FALSE(pc_dos_file_status((file + ".missing").c_str(), &status));
 }
 
+TEST(DosFiles, AFileReportedEmptyIsMeasuredByWhatItHolds)
+{
+    power_on(adapter_setting::ega);
+    // /proc/version: the system reports 0 bytes, reading gives a line.
+    std::ifstream in("/proc/version", std::ios::binary);
+    const std::string version((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(version.empty());
+    struct sized {
+        std::string name;
+        pc_far_size size;
+    };
+    const sized files[] = {{"/proc/version", version.size()}, {write_temp(""), 0}};
+    for (const auto& f : files) {
+        pc_file_status status{};
+        ASSERT_TRUE(pc_dos_file_status(f.name.c_str(), &status)) << f.name;
+        EXPECT_TRUE(status.regular) << f.name;
+        EXPECT_EQ(status.size, f.size) << f.name;
+    }
+}
+
 } // namespace

@@ -222,6 +222,26 @@ TEST_F(TerminalDisplay, InterruptsSignalsAndCrashesPutTheTerminalBack)
     }
 }
 
+TEST_F(TerminalDisplay, ATerminalTypeItCannotUseIsNamedInOneLine)
+{
+    struct type_case {
+        const char* term;
+        const char* says;
+    };
+    const type_case cases[] = {
+        {"bigprint-no-such-terminal", "TERM=bigprint-no-such-terminal is unknown"},
+        {"", "TERM is not set, so the terminal type is unknown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        terminal_run run(100, 25, std::string("TERM=") + c.term + " BIGPRINT_DISPLAY=terminal " + talvo());
+        terminal_capture t;
+        ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+        EXPECT_NE(t.text().find(c.says), std::string::npos) << t.text();
+        EXPECT_NE(t.text().find("status=2"), std::string::npos) << t.text();
+    }
+}
+
 TEST_F(TerminalDisplay, CtrlZSuspendsWithTheShellsSettingsAndResumingRedraws)
 {
     // A shell with job control: Ctrl-Z stops the program and the shell goes

@@ -21,12 +21,12 @@ int main(int argc, char** argv)
     host_settings settings;
     std::string error;
     if (!read_settings(environ, settings, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", shown_value(error).c_str());
         return 2;
     }
     std::unique_ptr<presenter> display = make_presenter(settings, error);
     if (!display) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", shown_value(error).c_str());
         return 2;
     }
     set_presenter(std::move(display));

@@ -93,4 +93,9 @@ bool parse_colour_scheme(const char* value, colour_scheme& out, std::string& err
 
 const char* adapter_name(adapter_setting adapter); // as BIGPRINT_ADAPTER names it
 
+// A value from outside (the environment, a path) as an error line shows it:
+// control characters, and bytes that are not UTF-8, as \xHH, so that the
+// line cannot move the cursor, set the terminal's title or clear it.
+std::string shown_value(const std::string& value);
+
 #endif

@@ -159,13 +159,41 @@ std::string host_name(const char* name)
 }
 } // namespace
 
+namespace {
+// The bytes a file holds, read to its end: files made up as they are read
+// (those under /proc) report a size of 0 whatever they hold. Counting stops
+// past the largest block a program could take, which is all a size is
+// needed for.
+pc_far_size counted_size(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return 0;
+    const pc_far_size enough = pc_dos_free_far_memory() + 1;
+    pc_far_size size = 0;
+    while (size < enough) {
+        const ssize_t got = read(fd, dos_files.raw, DOS_FILE_BLOCK);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        size += static_cast<pc_far_size>(got);
+    }
+    close(fd);
+    return size;
+}
+} // namespace
+
 bool pc_dos_file_status(const char* name, pc_file_status* status)
 {
+    const std::string path = host_name(name);
     struct stat st {};
-    if (stat(host_name(name).c_str(), &st) != 0)
+    if (stat(path.c_str(), &st) != 0)
         return false;
-    status->size = S_ISREG(st.st_mode) ? static_cast<pc_far_size>(st.st_size) : 0;
     status->regular = S_ISREG(st.st_mode);
+    status->size = 0;
+    if (status->regular)
+        status->size = st.st_size > 0 ? static_cast<pc_far_size>(st.st_size) : counted_size(path);
     return true;
 }
 

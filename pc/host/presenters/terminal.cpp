@@ -21,6 +21,7 @@ constexpr uint16_t ctrl_enter = 0x1C0A;
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -46,6 +47,7 @@ constexpr uint16_t ctrl_enter = 0x1C0A;
 #include "presenters/terminal_picture.h"
 
 extern "C" int tputs(const char* str, int affcnt, int (*putc)(int));
+extern "C" int tgetent(char* buffer, const char* name);
 
 terminal_picture_painter terminal_picture = nullptr;
 
@@ -206,8 +208,7 @@ public:
         const char* term = std::getenv("TERM");
         screen_ = newterm(nullptr, tty_, tty_);
         if (screen_ == nullptr) {
-            error = std::string("BIGPRINT_DISPLAY=terminal: the terminal type TERM=") + (term ? term : "") +
-                    " cannot show a full screen; use BIGPRINT_DISPLAY=headless";
+            error = "BIGPRINT_DISPLAY=terminal: " + terminal_type_fault(term) + "; use BIGPRINT_DISPLAY=headless";
             return false;
         }
         set_term(screen_);
@@ -301,6 +302,17 @@ private:
         if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
             return true;
         return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    }
+
+    // Why the terminal type cannot be used: unknown, or known and unable to
+    // move the cursor about.
+    static std::string terminal_type_fault(const char* term)
+    {
+        if (term == nullptr || term[0] == '\0')
+            return "TERM is not set, so the terminal type is unknown";
+        if (tgetent(nullptr, term) == 1)
+            return std::string("the terminal type TERM=") + term + " cannot show a full screen";
+        return std::string("the terminal type TERM=") + term + " is unknown (it has no terminfo description here)";
     }
 
     // The terminal's alternate screen ("ca" mode) is not used, so the last
@@ -451,6 +463,12 @@ private:
             }
             wtimeout(stdscr, 0);
         }
+        // A terminal that has gone (hung up, its other side closed) ends the
+        // program as its hang-up signal does, also when that signal never
+        // comes (held back by the parent): every read would find the end of
+        // the input at once.
+        if (!any && terminal_gone() && pending_end_signal == 0)
+            pending_end_signal = SIGHUP;
         return any;
     }
 
@@ -465,6 +483,12 @@ private:
             for (int i = 0; key != 0 && i < WHEEL_LINES; ++i)
                 keys_.push_back(key);
         }
+    }
+
+    static bool terminal_gone()
+    {
+        pollfd fd{tty_fd, POLLIN, 0};
+        return poll(&fd, 1, 0) == 1 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     }
 
     // Esc alone, or Alt with a letter (the terminal sends Esc before it).
