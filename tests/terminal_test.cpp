@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "presenters/colour_scheme.h"
 #include "video/rgbi.h"
@@ -159,6 +160,35 @@ TEST_F(TerminalDisplay, AFilesPagesReadAsOnThePcAndPgDnTurnsThem)
     EXPECT_NE(t.text().find("status=0"), std::string::npos) << t.text();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+TEST_F(TerminalDisplay, KeysTypedAheadBeyondTheKeyboardBufferAreDropped)
+{
+    const std::string dir = make_temp_dir("bigprint-typeahead");
+    {
+        std::ofstream out(dir + "/text.txt", std::ios::binary);
+        for (int i = 1; i <= 300; ++i)
+            out << "line " << i << "\n";
+    }
+    terminal_run run(80, 25, "cd " + shell_quote(dir) + " && " + talvo() + " -V0 text.txt");
+    terminal_capture t;
+    const auto top_line = [](const terminal_capture& now) {
+        const std::vector<std::string> rows = read_large_lines(now.screen(0, 0, 80, 25));
+        return rows.empty() ? std::string() : rows[0];
+    };
+    ASSERT_TRUE(run.session->wait_until([&](const terminal_capture& now) { return top_line(now) == "1:1"; }, t))
+        << t.text();
+    // 200 keys at once: the BIOS keeps 15 of them, so the view moves 15
+    // lines down and Esc right after them ends the program at once.
+    std::vector<std::string> keys(200, "Down");
+    run.session->send_keys(keys);
+    ASSERT_TRUE(run.session->wait_until([&](const terminal_capture& now) { return top_line(now) == "16:1"; }, t))
+        << t.text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(top_line(run.session->capture()), "16:1");
+    run.session->send_keys({"Escape"});
+    ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+    EXPECT_NE(t.text().find("status=0"), std::string::npos) << t.text();
 }
 
 TEST_F(TerminalDisplay, EscLeavesTheClosingScreenWithThePromptBelowAndTheTerminalAsBefore)

@@ -15,10 +15,14 @@ public:
     // every wait for a key and every delay; the presenter may also update
     // on its own at frame rate, never on every store.
     virtual void present() = 0;
-    // Block until a key arrives; its BIOS key word (AH scan, AL character).
-    virtual uint16_t wait_key() = 0;
-    // A key that has arrived, without blocking.
-    virtual bool poll_key(uint16_t& key) = 0;
+    // Keys reach the emulated PC as the keyboard's do: each one typed goes
+    // into the BIOS type-ahead buffer (keyboard_bios_push) when it arrives,
+    // which holds 15 and drops the rest with a beep. No presenter holds keys
+    // of its own beside it.
+    // Block until a key has come into the buffer.
+    virtual void wait_key() = 0;
+    // Put the keys that have arrived into the buffer, without blocking.
+    virtual void poll_keys() = 0;
     // The program waits; the machine clock moves on by the same time.
     virtual void delay(uint16_t milliseconds) = 0;
     // The speaker starts or stops sounding.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "bios/key_names.h"
+#include "bios/keyboard_bios.h"
 #include "presenter.h"
 
 namespace {
@@ -17,16 +18,16 @@ public:
 
     void present() override {}
 
-    uint16_t wait_key() override
+    void wait_key() override
     {
         if (after_command_)
             after_command_();
         if (next_ == keys_.size())
             throw keys_ended{};
-        return keys_[next_++].key;
+        keyboard_bios_push(keys_[next_++].key);
     }
 
-    bool poll_key(uint16_t& key) override
+    void poll_keys() override
     {
         if (after_command_)
             after_command_();
@@ -35,10 +36,10 @@ public:
         walk_key& k = keys_[next_];
         if (k.polls_before != 0) {
             --k.polls_before;
-            return false;
+            return;
         }
-        key = k.key;
-        return true;
+        keyboard_bios_push(k.key);
+        ++next_;
     }
 
     void delay(uint16_t) override {}

@@ -1,7 +1,12 @@
 #include "bios/keyboard_bios.h"
 
+#include "board/speaker.h"
 #include "pc.h"
 #include "presenter.h"
+
+enum : uint16_t {
+    FULL_BUFFER_HERTZ = 880, // the beep for a key dropped on a full buffer
+};
 
 keyboard_bios_state keyboard_bios;
 
@@ -21,8 +26,15 @@ void keyboard_bios_reset() { keyboard_bios = keyboard_bios_state{}; }
 void keyboard_bios_push(uint16_t key)
 {
     const uint8_t next = static_cast<uint8_t>((keyboard_bios.tail + 1) % SLOTS);
-    if (next == keyboard_bios.head)
-        return; // buffer full: the BIOS beeps and drops the key
+    if (next == keyboard_bios.head) {
+        // Buffer full: the BIOS beeps and drops the key.
+        ++keyboard_bios.dropped;
+        if (!speaker.sounding) {
+            pc_speaker_on(FULL_BUFFER_HERTZ);
+            pc_speaker_off();
+        }
+        return;
+    }
     keyboard_bios.buffer[keyboard_bios.tail] = key;
     keyboard_bios.tail = next;
 }
@@ -33,22 +45,23 @@ void keyboard_bios_break()
     keyboard_bios_push(0x0000);
 }
 
+bool keyboard_bios_empty() { return empty(); }
+bool keyboard_bios_has_room() { return (keyboard_bios.tail + 1) % SLOTS != keyboard_bios.head; }
+
 uint16_t pc_key_wait()
 {
     if (empty()) {
         ++keyboard_bios.waits;
         current_presenter().present();
-        keyboard_bios_push(current_presenter().wait_key());
+        while (empty())
+            current_presenter().wait_key();
     }
     return take();
 }
 
 bool pc_key_waiting()
 {
-    if (empty()) {
-        uint16_t key = 0;
-        if (current_presenter().poll_key(key))
-            keyboard_bios_push(key);
-    }
+    if (empty())
+        current_presenter().poll_keys();
     return !empty();
 }

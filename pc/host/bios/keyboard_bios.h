@@ -11,11 +11,14 @@ struct keyboard_bios_state {
     uint8_t head = 0;         // next key to take
     uint8_t tail = 0;         // next free slot
     uint32_t waits = 0;       // AH=00h calls that found the buffer empty
+    uint32_t dropped = 0;     // keys dropped on a full buffer
 };
 extern keyboard_bios_state keyboard_bios;
 
 void keyboard_bios_reset();
-void keyboard_bios_push(uint16_t key); // a key arrives; dropped when the buffer is full
+void keyboard_bios_push(uint16_t key); // a key arrives; dropped with a beep when the buffer is full
+bool keyboard_bios_empty();
+bool keyboard_bios_has_room();
 void keyboard_bios_break();            // Ctrl-Break: the buffer is emptied and 0000h stored
 
 #endif

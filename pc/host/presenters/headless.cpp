@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bios/keyboard_bios.h"
 #include "board/clock.h"
 #include "video/cp437.h"
 #include "video/display_state.h"
@@ -38,7 +39,7 @@ public:
 
     void present() override {}
 
-    uint16_t wait_key() override
+    void wait_key() override
     {
         // A key given a time of its own that has already come stands in the
         // keyboard buffer: taking it is no wait, and no screen is written.
@@ -57,20 +58,21 @@ public:
         if (arrival_ns > machine_clock.now_ns)
             machine_clock.now_ns = arrival_ns;
         last_taken_ns_ = machine_clock.now_ns;
-        return next.key;
+        keyboard_bios_push(next.key);
     }
 
-    bool poll_key(uint16_t& key) override
+    // One key at a time: a key of the script is typed when the one before
+    // it has been taken (and its wait is over).
+    void poll_keys() override
     {
         if (script_.empty())
-            return false;
+            return;
         const uint64_t arrival_ns = last_taken_ns_ + script_.front().wait_ms * 1000000u;
         if (arrival_ns > machine_clock.now_ns)
-            return false;
-        key = script_.front().key;
+            return;
+        keyboard_bios_push(script_.front().key);
         script_.pop_front();
         last_taken_ns_ = machine_clock.now_ns;
-        return true;
     }
 
     void delay(uint16_t) override {}

@@ -38,6 +38,8 @@ constexpr uint16_t ctrl_enter = 0x1C0A;
 
 #include "presenters/terminal.h"
 
+#include "bios/keyboard_bios.h"
+
 #include "presenters/colour_scheme.h"
 #include "video/cp437.h"
 #include "video/rgbi.h"
@@ -57,6 +59,7 @@ using steady = std::chrono::steady_clock;
 
 constexpr auto FRAME = std::chrono::microseconds(1000000 / 60); // at most 60 updates a second
 constexpr int INPUT_SLICE_MS = 100;   // longest wait for input before the signal flags are looked at
+constexpr auto BELL_GAP = std::chrono::milliseconds(50); // shortest time between two bells
 constexpr int ESCAPE_DELAY_MS = 25;   // how long a lone Esc waits for the rest of a key's sequence
 
 // --- Signals -----------------------------------------------------------------
@@ -238,27 +241,21 @@ public:
         last_update_ = steady::now();
     }
 
-    uint16_t wait_key() override
+    void wait_key() override
     {
         present();
-        while (keys_.empty()) {
+        while (keyboard_bios_empty()) {
             read_input(INPUT_SLICE_MS);
             check_signals();
         }
-        return take_key();
     }
 
-    bool poll_key(uint16_t& key) override
+    void poll_keys() override
     {
         check_signals();
         if (steady::now() - last_update_ >= FRAME)
             present();
-        if (keys_.empty())
-            read_input(0);
-        if (keys_.empty())
-            return false;
-        key = take_key();
-        return true;
+        read_input(0);
     }
 
     void delay(uint16_t milliseconds) override
@@ -277,10 +274,14 @@ public:
         }
     }
 
+    // The terminal's bell, at most one a BELL_GAP: keys dropped in a burst
+    // on a full keyboard buffer ring it once.
     void tone(bool on, uint16_t) override
     {
-        if (on && active_)
-            beep();
+        if (!on || !active_ || steady::now() - last_bell_ < BELL_GAP)
+            return;
+        beep();
+        last_bell_ = steady::now();
     }
 
     void finish(int status) override
@@ -454,12 +455,12 @@ private:
                 } else if (c == KEY_MOUSE) {
                     take_mouse();
                 } else if (const uint16_t word = bios_word_of_key_code(static_cast<int>(c))) {
-                    keys_.push_back(word);
+                    keyboard_bios_push(word);
                 }
             } else if (c == 27) {
-                keys_.push_back(escape_or_alt());
+                keyboard_bios_push(escape_or_alt());
             } else if (const uint16_t word = bios_word_of_character(static_cast<char32_t>(c))) {
-                keys_.push_back(word);
+                keyboard_bios_push(word);
             }
             wtimeout(stdscr, 0);
         }
@@ -480,8 +481,9 @@ private:
             const uint16_t key = (event.bstate & BUTTON4_PRESSED) != 0   ? bios_key::up
                                  : (event.bstate & BUTTON5_PRESSED) != 0 ? bios_key::down
                                                                          : 0;
-            for (int i = 0; key != 0 && i < WHEEL_LINES; ++i)
-                keys_.push_back(key);
+            // A wheel spun fast fills the keyboard buffer without a beep.
+            for (int i = 0; key != 0 && i < WHEEL_LINES && keyboard_bios_has_room(); ++i)
+                keyboard_bios_push(key);
         }
     }
 
@@ -504,13 +506,6 @@ private:
         else if (got == KEY_CODE_YES)
             ungetch(static_cast<int>(next));
         return bios_key::esc;
-    }
-
-    uint16_t take_key()
-    {
-        const uint16_t key = keys_.front();
-        keys_.pop_front();
-        return key;
     }
 
     // --- Output --------------------------------------------------------------
@@ -773,7 +768,7 @@ private:
     int image_shown_row_ = 0;                 // at this row
     int image_shown_column_ = 0;              // and column
     std::string erase_image_;                 // what takes such pictures away (kitty)
-    std::deque<uint16_t> keys_;               // keys read, not yet taken
+    steady::time_point last_bell_{};          // when the bell last rang
     steady::time_point last_update_{};        // when the terminal was last brought up to date
 };
 

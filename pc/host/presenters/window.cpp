@@ -1,14 +1,15 @@
 #include "presenters/window.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 
 #include "dos/dos_console.h"
 #include "bios/key_names.h"
+#include "bios/keyboard_bios.h"
 #include "presenters/sdl_library.h"
 #include "presenters/window_picture.h"
 
@@ -43,6 +44,7 @@ const sdl_key keypad_keys[] = {
 struct speaker_sound {
     std::atomic<bool> on{false};      // the speaker sounds
     std::atomic<uint16_t> hertz{0};   // its tone
+    std::atomic<int> owed{0};         // samples still sounded after it stops (a tone is heard however short)
     double phase = 0;                 // position in the wave, 0 to 1 (audio thread only)
 };
 
@@ -51,7 +53,9 @@ void fill_sound(void* user, Uint8* stream, int length)
     auto* sound = static_cast<speaker_sound*>(user);
     auto* samples = reinterpret_cast<int16_t*>(stream);
     const int count = length / static_cast<int>(sizeof(int16_t));
-    const bool on = sound->on.load();
+    const int owed = sound->owed.load();
+    const bool on = sound->on.load() || owed > 0;
+    sound->owed -= std::min(owed, count);
     const double step = static_cast<double>(sound->hertz.load()) / AUDIO_RATE;
     for (int i = 0; i < count; ++i) {
         if (!on || step <= 0) {
@@ -136,21 +140,13 @@ public:
             pending_ = true;
     }
 
-    uint16_t wait_key() override
+    void wait_key() override
     {
-        while (keys_.empty())
+        while (keyboard_bios_empty())
             handle_events(pending_ ? FRAME_MS : 250);
-        return take_key();
     }
 
-    bool poll_key(uint16_t& key) override
-    {
-        handle_events(0);
-        if (keys_.empty())
-            return false;
-        key = take_key();
-        return true;
-    }
+    void poll_keys() override { handle_events(0); }
 
     void delay(uint16_t milliseconds) override
     {
@@ -169,6 +165,8 @@ public:
         if (on && !audio_tried_)
             open_audio();
         sound_.hertz = hertz;
+        if (on)
+            sound_.owed = AUDIO_RATE / 20;
         sound_.on = on;
     }
 
@@ -300,8 +298,9 @@ private:
             int notches = event.wheel.y;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
                 notches = -notches;
-            for (int i = 0; i < WHEEL_LINES * std::abs(notches); ++i)
-                keys_.push_back(notches < 0 ? KEY_DOWN : KEY_UP);
+            // A wheel spun fast fills the keyboard buffer without a beep.
+            for (int i = 0; i < WHEEL_LINES * std::abs(notches) && keyboard_bios_has_room(); ++i)
+                keyboard_bios_push(notches < 0 ? KEY_DOWN : KEY_UP);
             break;
         }
         default:
@@ -324,29 +323,28 @@ private:
         if (k.sym == SDLK_PAUSE && ctrl) {
             // Ctrl-Break: the BIOS empties its buffer and stores 0000h; DOS
             // ends the program at its next check.
-            keys_.clear();
-            keys_.push_back(KEY_CTRL_BREAK);
+            keyboard_bios_break();
             dos_console.break_pending = true;
             return;
         }
         if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) {
-            keys_.push_back(static_cast<uint16_t>(KEY_F1 + (k.sym - SDLK_F1) * 0x100));
+            keyboard_bios_push(static_cast<uint16_t>(KEY_F1 + (k.sym - SDLK_F1) * 0x100));
             return;
         }
         if (k.sym == SDLK_TAB && shift) {
-            keys_.push_back(KEY_SHIFT_TAB);
+            keyboard_bios_push(KEY_SHIFT_TAB);
             return;
         }
         for (const auto& p : plain_keys) {
             if (p.sym == k.sym) {
-                keys_.push_back(p.key);
+                keyboard_bios_push(p.key);
                 return;
             }
         }
         if ((k.mod & KMOD_NUM) == 0) {
             for (const auto& p : keypad_keys) {
                 if (p.sym == k.sym) {
-                    keys_.push_back(p.key);
+                    keyboard_bios_push(p.key);
                     return;
                 }
             }
@@ -354,9 +352,9 @@ private:
         if (k.sym >= SDLK_a && k.sym <= SDLK_z) {
             const char letter = static_cast<char>('a' + (k.sym - SDLK_a));
             if (alt) {
-                keys_.push_back(key_of_alt_letter(letter));
+                keyboard_bios_push(key_of_alt_letter(letter));
             } else if (ctrl) {
-                keys_.push_back(key_of_ctrl_letter(letter));
+                keyboard_bios_push(key_of_ctrl_letter(letter));
             }
         }
     }
@@ -383,15 +381,8 @@ private:
             }
             i += n;
             if (const uint16_t key = key_of_typed_character(c))
-                keys_.push_back(key);
+                keyboard_bios_push(key);
         }
-    }
-
-    uint16_t take_key()
-    {
-        const uint16_t key = keys_.front();
-        keys_.pop_front();
-        return key;
     }
 
     scaling_setting scaling_ = scaling_setting::crisp; // BIGPRINT_SCALING
@@ -406,7 +397,6 @@ private:
     bool fullscreen_ = false;
     bool pending_ = false;           // the display changed since the last picture
     uint32_t last_frame_ms_ = 0;
-    std::deque<uint16_t> keys_;      // keys typed, not yet taken by the BIOS
     speaker_sound sound_;
     bool audio_tried_ = false;
     bool finished_ = false;          // the program is ending: nothing left to take down
