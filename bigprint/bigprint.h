@@ -120,8 +120,16 @@ void draw_cga4_glyph(uint16_t column, uint16_t row, uint8_t character, uint8_t a
 void draw_ega_glyph(uint16_t y, uint16_t x, uint16_t rows, uint16_t width, const uint8_t* glyph, uint16_t colours,
                     uint16_t line_length);
 
+// How a run ended, as its exit status (the DOS errorlevel): a run that
+// ends on a screen reporting a failure says so to the shell or batch file
+// that started it.
+enum exit_status : uint8_t {
+    exit_success = 0,
+    exit_failure = 1,
+};
+
 // Keys and the end of every run.
 uint16_t read_key(uint16_t* kind);
-[[noreturn]] void show_closing_screen();
+[[noreturn]] void show_closing_screen(uint8_t status);
 
 #endif

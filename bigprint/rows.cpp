@@ -42,7 +42,7 @@ enum : uint8_t {
     PROMPT_ROW = 23, // the DOS prompt comes back below the large letters
 };
 
-void show_closing_screen()
+void show_closing_screen(uint8_t status)
 {
     screen_state.zoom_level = 0;
     apply_zoom();
@@ -56,5 +56,5 @@ void show_closing_screen()
     write_row(4, closing_home_2);
     write_row(5, closing_home_3);
     pc_video_set_cursor(PROMPT_ROW, 0);
-    pc_dos_exit(0);
+    pc_dos_exit(status);
 }

@@ -189,7 +189,7 @@ void list_entries()
             const uint16_t key = read_key(&kind);
             rows_left = screen_state.screen_rows;
             if (kind == character_key && key == KEY_ESC_CHARACTER)
-                show_closing_screen();
+                show_closing_screen(exit_success);
             if (kind == extended_key && key == SCAN_F2) {
                 ++screen_state.zoom_level;
                 apply_zoom();
@@ -204,5 +204,5 @@ void list_entries()
     blank_rest_of_screen();
     uint16_t kind = 0;
     read_key(&kind);
-    show_closing_screen();
+    show_closing_screen(exit_success);
 }

@@ -78,7 +78,7 @@ void parse_command_line(int argc, char** argv)
         const char* argument = argv[a];
         if (argument[0] == '?') {
             show_help_pages();
-            show_closing_screen();
+            show_closing_screen(exit_success);
         }
         if (argument[0] == '+' || argument[0] == '-' || argument[0] == '/') {
             read_option(argument);
@@ -119,6 +119,7 @@ void show_help_pages()
 
 void show_error_screen(const char* argument)
 {
+    pc_report_failure(argument, "bad option: letters D, T, S, N, E after +, - or /, and /Vn");
     screen_state.zoom_level = 0;
     apply_zoom();
     screen_state.text_kind = alert;
@@ -129,5 +130,5 @@ void show_error_screen(const char* argument)
         write_row(row, " ");
     uint16_t kind = 0;
     read_key(&kind);
-    show_closing_screen();
+    show_closing_screen(exit_failure);
 }

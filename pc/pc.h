@@ -86,6 +86,13 @@ bool pc_key_waiting();      // AH=01h: true when a key is in the buffer
 void pc_dos_console_status();                 // AH=0Bh, answer unused
 [[noreturn]] void pc_dos_exit(uint8_t status); // AH=4Ch
 
+// Why the run is failing, in words, for a console that outlives the
+// screen: subject is what failed (a file name, an argument) or 0, reason
+// what went wrong, or 0 for the reason the last file status or open
+// failed. Kept until the process ends and said there, after the display
+// is closed; where there is no such console it is dropped.
+void pc_report_failure(const char* subject, const char* reason);
+
 // File status of a name: size and whether it is a regular file.
 struct pc_file_status {
     pc_far_size size;

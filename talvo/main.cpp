@@ -17,5 +17,5 @@ void program_entry(int argc, char** argv)
         wrap_on();
     draw_page();
     command_loop();
-    show_closing_screen();
+    show_closing_screen(exit_success);
 }

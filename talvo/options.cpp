@@ -12,6 +12,9 @@ char parm_block[17] = "PARM=221500xxxxx";
 const char* file_name = 0;
 uint16_t auto_delay = 0;
 
+// The argument a bad_delay or bad_option screen is about.
+static const char* refused_argument = 0;
+
 enum : uint8_t {
     PARM_ZOOM_DIGIT = 6,
     PARM_DELAY_DIGITS = 7,
@@ -61,8 +64,10 @@ void parse_command_line(int argc, char** argv)
             // rather than wrapped into an accepted one.
             long delay = DELAY_REFUSED;
             sscanf(value, "%ld", &delay);
-            if (delay < 0 || delay > DELAY_LONGEST_ACCEPTED)
+            if (delay < 0 || delay > DELAY_LONGEST_ACCEPTED) {
+                refused_argument = argument;
                 show_message_screen(bad_delay);
+            }
             auto_delay = static_cast<uint16_t>(delay);
         } else if (letter == 'W') {
             wrap_lines = 1;
@@ -72,6 +77,7 @@ void parse_command_line(int argc, char** argv)
                 screen_state.zoom_level = static_cast<uint16_t>(level);
             apply_zoom();
         } else {
+            refused_argument = argument;
             show_message_screen(bad_option);
         }
     }
@@ -92,8 +98,26 @@ static const char* const message_rows[6][4] = {
     {" ", "Not enough", "memory for", "your file."},          // no_memory
 };
 
+// Each screen's reason in words, for a console that outlives the screen;
+// 0: the reason the file could not be opened.
+static const char* const failure_reasons[6] = {
+    "no file named",                                   // usage
+    0,                                                 // cannot_open
+    "no line end within 1024 bytes",                   // no_line_ends
+    "bad delay: give milliseconds from 500 to 9999",   // bad_delay
+    "bad option: the options are -A and -V",           // bad_option
+    "not enough memory",                               // no_memory
+};
+
 void show_message_screen(uint8_t kind)
 {
+    const char* subject = file_name;
+    if (kind == usage)
+        subject = 0;
+    else if (kind == bad_delay || kind == bad_option)
+        subject = refused_argument;
+    pc_report_failure(subject, failure_reasons[kind]);
+
     screen_state.zoom_level = 0;
     apply_zoom();
     screen_state.text_kind = alert;
@@ -105,5 +129,5 @@ void show_message_screen(uint8_t kind)
     }
     uint16_t key_kind = 0;
     read_key(&key_kind);
-    show_closing_screen();
+    show_closing_screen(exit_failure);
 }

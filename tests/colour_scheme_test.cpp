@@ -204,7 +204,7 @@ TEST(ColourScheme, BadSettingsEndBeforeAnythingIsDrawn)
     // Without BIGPRINT_DISPLAY and without a terminal the display is headless.
     std::map<std::string, std::string> env = {{"BIGPRINT_COLOURS", "high-contrast"}, {"BIGPRINT_DISPLAY", ""}};
     const run_result r = run_program("talvo", {}, "Esc", env);
-    EXPECT_EQ(r.status, 0) << r.error_output;
+    EXPECT_EQ(r.status, 1) << r.error_output; // the usage screen: no file named
     EXPECT_EQ(r.dumps.size(), 2u);
 }
 

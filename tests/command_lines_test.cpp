@@ -65,7 +65,9 @@ TEST_P(CommandLineTable, FirstScreenAndErrorOutput)
     for (const std::string& a : c.args)
         args.push_back(filled(a, dir_));
     const run_result r = run_program(c.program, args, "Esc Esc Esc Esc Esc", {}, dir_);
-    ASSERT_EQ(r.status, 0) << r.error_output;
+    // A run that ends on a failure screen ends with status 1.
+    const bool failed = c.first_screen == bad_option_rows || c.first_screen == cannot_open_rows;
+    ASSERT_EQ(r.status, failed ? 1 : 0) << r.error_output;
     ASSERT_GE(r.dumps.size(), 2u);
     EXPECT_EQ(read_large_lines(r.dumps[0]), c.first_screen);
     EXPECT_EQ(read_large_lines(r.last()), closing_rows);
@@ -91,8 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         command_case{"DosFormAsBefore", "talvo", {"-V0", "\\{dir}/hello.txt"}, hello_page, ""},
         command_case{"RelativePath", "talvo", {"-V0", "sub/../hello.txt"}, hello_page, ""},
         // A path that names nothing is an option, as on DOS.
-        command_case{"MissingPathIsAnOption", "talvo", {"-V0", "{dir}/missing.txt"}, bad_option_rows, ""},
-        command_case{"FolderCannotBeOpened", "talvo", {"-V0", "{dir}/sub"}, cannot_open_rows, ""},
+        command_case{"MissingPathIsAnOption", "talvo", {"-V0", "{dir}/missing.txt"}, bad_option_rows,
+                     "talvo: {dir}/missing.txt: bad option: the options are -A and -V\n"},
+        command_case{"FolderCannotBeOpened", "talvo", {"-V0", "{dir}/sub"}, cannot_open_rows,
+                     "talvo: {dir}/sub: Is a directory\n"},
         command_case{"SeveralFilesTheLastShown", "talvo", {"-V0", "{dir}/hello.txt", "{dir}/world.txt"}, world_page,
                      several_files},
         command_case{"PatternWithAbsolutePath", "mexa", {"/V0", "{dir}/h*.txt"}, {"HELLO.TXT", "", "", "", "", ""}, ""},

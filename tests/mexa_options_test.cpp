@@ -69,6 +69,7 @@ struct error_case {
     const char* name;
     std::vector<std::string> args;
     std::string row2;
+    std::string refused; // the argument, named whole on standard error
 };
 
 void PrintTo(const error_case& c, std::ostream* os) { *os << c.name; }
@@ -79,7 +80,10 @@ TEST_P(MexaErrorScreen, NamesTheArgumentThenCloses)
 {
     const error_case& c = GetParam();
     const run_result r = run_program("mexa", c.args, "Esc");
-    ASSERT_EQ(r.status, 0) << r.error_output;
+    // A failed run: status 1, and the reason in one line after the end.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.error_output, "mexa: " + c.refused +
+                                  ": bad option: letters D, T, S, N, E after +, - or /, and /Vn\n");
     ASSERT_EQ(r.dumps.size(), 2u);
     const auto rows = read_large_text(r.dumps[0]);
     ASSERT_EQ(rows.size(), 6u);
@@ -95,12 +99,12 @@ TEST_P(MexaErrorScreen, NamesTheArgumentThenCloses)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MexaErrorScreen,
-    testing::Values(error_case{"UnknownLetter", {"/x"}, "/x"},
-                    error_case{"UnknownSortLetter", {"+q"}, "+q"},
-                    error_case{"LaterLetterInTheArgument", {"+dt/sZ", "*.*"}, "+dt/sZ"},
-                    error_case{"AfterGoodOptionsAndAPattern", {"-s", "*.TXT", "+n?"}, "+n?"},
-                    error_case{"LongArgumentCutAtTheRow", {"/sdtnexyzabc"}, "/sdtnexyza"},
-                    error_case{"ZoomSkipsTheRestButNotTheNextArgument", {"/V2Q", "-w"}, "-w"}),
+    testing::Values(error_case{"UnknownLetter", {"/x"}, "/x", "/x"},
+                    error_case{"UnknownSortLetter", {"+q"}, "+q", "+q"},
+                    error_case{"LaterLetterInTheArgument", {"+dt/sZ", "*.*"}, "+dt/sZ", "+dt/sZ"},
+                    error_case{"AfterGoodOptionsAndAPattern", {"-s", "*.TXT", "+n?"}, "+n?", "+n?"},
+                    error_case{"LongArgumentCutAtTheRow", {"/sdtnexyzabc"}, "/sdtnexyza", "/sdtnexyzabc"},
+                    error_case{"ZoomSkipsTheRestButNotTheNextArgument", {"/V2Q", "-w"}, "-w", "-w"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 } // namespace

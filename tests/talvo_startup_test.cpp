@@ -21,7 +21,9 @@ std::vector<std::string> lines_of(const screen_dump& d) { return read_large_line
 TEST(TalvoStart, WithoutArgumentsShowsUsageThenTheClosingScreen)
 {
     const run_result r = run_program("talvo", {}, "Esc");
-    ASSERT_EQ(r.status, 0) << r.error_output;
+    // A failed run: status 1, and the reason in one line after the end.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.error_output, "talvo: no file named\n");
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_EQ(r.dumps[0].get("event"), "key");
     EXPECT_EQ(lines_of(r.dumps[0]), usage_rows);
@@ -42,7 +44,7 @@ TEST(TalvoStart, MonochromeDisplaysDrawAlertTextBright)
 {
     for (const char* adapter : {"mda", "hercules", "ega_mono"}) {
         const run_result r = run_program("talvo", {}, "Esc", {{"BIGPRINT_ADAPTER", adapter}});
-        ASSERT_EQ(r.status, 0) << adapter;
+        ASSERT_EQ(r.status, 1) << adapter;
         ASSERT_EQ(r.dumps.size(), 2u) << adapter;
         EXPECT_EQ(r.dumps[0].get("mode"), "7") << adapter;
         EXPECT_EQ(lines_of(r.dumps[0]), usage_rows) << adapter;
@@ -56,12 +58,17 @@ struct options_case {
     const char* name;
     std::vector<std::string> args;
     std::vector<std::string> first_screen; // empty: straight to the closing screen
+    std::string error;                     // the line on standard error; every case here is a failed run
 };
 
 const std::vector<std::string> bad_delay_rows = {"Format is:", "TALVO file", "-A value",
                                                  "is bad!", "For 1 sec,", "use -A1000"};
 const std::vector<std::string> bad_option_rows = {"Format is:", "TALVO file", "followed",
                                                   "by -A or", "-V.  Bad", "option!"};
+
+const std::string no_file = "no file named";
+const std::string bad_delay = "bad delay: give milliseconds from 500 to 9999";
+const std::string bad_option = "bad option: the options are -A and -V";
 
 void PrintTo(const options_case& c, std::ostream* os) { *os << c.name; }
 
@@ -71,7 +78,8 @@ TEST_P(TalvoOptions, ScreenShown)
 {
     const options_case& c = GetParam();
     const run_result r = run_program("talvo", c.args, "Esc");
-    ASSERT_EQ(r.status, 0) << r.error_output;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.error_output, "talvo: " + c.error + "\n");
     if (c.first_screen.empty()) {
         ASSERT_EQ(r.dumps.size(), 1u);
         EXPECT_EQ(lines_of(r.dumps[0]), closing_rows);
@@ -84,19 +92,20 @@ TEST_P(TalvoOptions, ScreenShown)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TalvoOptions,
-    testing::Values(options_case{"OnlyOptions", {"-A800"}, usage_rows},
-                    options_case{"LowerCaseAndSlash", {"-a800", "/A800", "-V0"}, usage_rows},
-                    options_case{"DelayRaisedTo500", {"-A100", "-A0", "-A9999"}, usage_rows},
-                    options_case{"DelayTooLong", {"-A10000", "x"}, bad_delay_rows},
-                    options_case{"DelayMissing", {"-A"}, bad_delay_rows},
-                    options_case{"DelayNotANumber", {"-Ax"}, bad_delay_rows},
-                    options_case{"DelayNegative", {"-A-5"}, bad_delay_rows},
-                    options_case{"DelayPast16Bits", {"-A70000"}, bad_delay_rows},
-                    options_case{"UnknownLetter", {"-X", "-A0"}, bad_option_rows},
-                    options_case{"LoneDash", {"-"}, bad_option_rows},
-                    options_case{"LoneSlash", {"/", "file"}, bad_option_rows},
-                    options_case{"ArgumentsAfterABadOptionAreNotLookedAt", {"-Q", "-A99999"}, bad_option_rows},
-                    options_case{"ZoomAloneAndOutOfRange", {"-V", "-V9", "-V-1"}, usage_rows}),
+    testing::Values(options_case{"OnlyOptions", {"-A800"}, usage_rows, no_file},
+                    options_case{"LowerCaseAndSlash", {"-a800", "/A800", "-V0"}, usage_rows, no_file},
+                    options_case{"DelayRaisedTo500", {"-A100", "-A0", "-A9999"}, usage_rows, no_file},
+                    options_case{"DelayTooLong", {"-A10000", "x"}, bad_delay_rows, "-A10000: " + bad_delay},
+                    options_case{"DelayMissing", {"-A"}, bad_delay_rows, "-A: " + bad_delay},
+                    options_case{"DelayNotANumber", {"-Ax"}, bad_delay_rows, "-Ax: " + bad_delay},
+                    options_case{"DelayNegative", {"-A-5"}, bad_delay_rows, "-A-5: " + bad_delay},
+                    options_case{"DelayPast16Bits", {"-A70000"}, bad_delay_rows, "-A70000: " + bad_delay},
+                    options_case{"UnknownLetter", {"-X", "-A0"}, bad_option_rows, "-X: " + bad_option},
+                    options_case{"LoneDash", {"-"}, bad_option_rows, "-: " + bad_option},
+                    options_case{"LoneSlash", {"/", "file"}, bad_option_rows, "/: " + bad_option},
+                    options_case{"ArgumentsAfterABadOptionAreNotLookedAt", {"-Q", "-A99999"}, bad_option_rows,
+                                 "-Q: " + bad_option},
+                    options_case{"ZoomAloneAndOutOfRange", {"-V", "-V9", "-V-1"}, usage_rows, no_file}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(TalvoStart, BadMachineSettingsAreRefusedBeforeAnythingIsDrawn)

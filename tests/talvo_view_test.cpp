@@ -24,8 +24,15 @@ class TalvoLoad : public testing::TestWithParam<load_case> {};
 TEST_P(TalvoLoad, FirstScreen)
 {
     const load_case& c = GetParam();
-    const run_result r = run_program("talvo", {"-V0", make_file(c.bytes)}, "Esc Esc");
-    ASSERT_EQ(r.status, 0) << r.error_output;
+    const std::string file = make_file(c.bytes);
+    const run_result r = run_program("talvo", {"-V0", file}, "Esc Esc");
+    // A refused file is a failed run, and the reason is named after the end.
+    if (c.first_screen == no_line_ends_rows) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.error_output, "talvo: " + file + ": no line end within 1024 bytes\n");
+    } else {
+        ASSERT_EQ(r.status, 0) << r.error_output;
+    }
     ASSERT_GE(r.dumps.size(), 2u);
     EXPECT_EQ(page_of(r.dumps[0]), c.first_screen);
     EXPECT_EQ(page_of(r.last()), closing_rows);
@@ -104,10 +111,25 @@ TEST(TalvoLoad, NamesThatAreNoReadableFileCannotBeOpened)
     std::filesystem::create_symlink(dir + "/nowhere", dangling);
     const std::string fifo = dir + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& name : {dir, std::string("/dev/zero"), std::string("/dev/null"), dangling, fifo,
-                                    dir + "/missing"}) {
-        const run_result r = run_program("talvo", {"-V0", as_argument(name)}, "Esc");
-        EXPECT_EQ(r.status, 0) << name << r.error_output;
+    struct name_case {
+        std::string name;   // as the user types it
+        const char* reason; // on standard error after the end
+        std::string named;  // how that line names it; empty: as typed
+    };
+    for (const name_case& c : {name_case{as_argument(dir), "Is a directory", ""},
+                               // An absolute path reaches the viewer in DOS form; the line names it as typed.
+                               name_case{dir, "Is a directory", ""},
+                               name_case{as_argument("/dev/zero"), "not a regular file", ""},
+                               name_case{as_argument("/dev/null"), "not a regular file", ""},
+                               name_case{as_argument(dangling), "No such file or directory", ""},
+                               name_case{as_argument(fifo), "not a regular file", ""},
+                               name_case{as_argument(dir + "/missing"), "No such file or directory", ""},
+                               // Control characters would act on the terminal.
+                               name_case{"new\x1b[2Jname", "No such file or directory", "new\\x1b[2Jname"}}) {
+        const std::string& name = c.name;
+        const run_result r = run_program("talvo", {"-V0", name}, "Esc");
+        EXPECT_EQ(r.status, 1) << name << r.error_output;
+        EXPECT_EQ(r.error_output, "talvo: " + (c.named.empty() ? name : c.named) + ": " + c.reason + "\n");
         ASSERT_EQ(r.dumps.size(), 2u) << name;
         EXPECT_EQ(page_of(r.dumps[0]), cannot_open_rows) << name;
         EXPECT_EQ(page_of(r.dumps[1]), closing_rows) << name;
@@ -121,7 +143,8 @@ TEST(TalvoLoad, FileWithoutReadPermissionCannotBeOpened)
     const std::string path = make_file("a\n");
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
     const run_result r = run_program("talvo", {"-V0", path}, "Esc");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.error_output, "talvo: " + path + ": Permission denied\n");
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_EQ(page_of(r.dumps[0]), cannot_open_rows);
 }
@@ -195,8 +218,10 @@ TEST(TalvoMemory, NoRoomForTheTextIsSaidPlainly)
 {
     if (sanitized)
         GTEST_SKIP() << "the sanitizers' own mappings exceed a lowered data limit";
-    const run_result r = run_with_data_limit(3, make_file(numbered_lines(5000)), "Esc");
-    ASSERT_EQ(r.status, 0) << r.error_output;
+    const std::string file = make_file(numbered_lines(5000));
+    const run_result r = run_with_data_limit(3, file, "Esc");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.error_output, "talvo: " + file + ": not enough memory\n");
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_EQ(page_of(r.dumps[0]), no_memory_rows);
     EXPECT_EQ(page_of(r.dumps[1]), closing_rows);

@@ -193,17 +193,19 @@ TEST_F(TerminalDisplay, KeysTypedAheadBeyondTheKeyboardBufferAreDropped)
 
 TEST_F(TerminalDisplay, EscLeavesTheClosingScreenWithThePromptBelowAndTheTerminalAsBefore)
 {
-    terminal_run run(80, 27, talvo());
+    terminal_run run(80, 28, talvo());
     terminal_capture t;
     ASSERT_TRUE(run.shows(1, 0, usage_rows, t)) << t.text();
     run.session->send_keys({"Escape"});
     ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
-    // The letters stay whole; the shell writes on from the line below the
-    // cursor's text row 23, below them.
+    // The letters stay whole; the reason the run failed (no file named) and
+    // then the shell write on from the line below the cursor's text row 23,
+    // below them.
     std::vector<std::string> rows = read_large_lines(t.screen(1, 0, 80, 24));
     EXPECT_EQ(rows, closing_rows) << t.text();
-    EXPECT_EQ(t.line(1 + 24).substr(0, 8), "status=0") << t.text();
-    EXPECT_EQ(t.line(1 + 25), "PROMPT$") << t.text();
+    EXPECT_EQ(t.line(1 + 24), "talvo: no file named") << t.text();
+    EXPECT_EQ(t.line(1 + 25).substr(0, 8), "status=1") << t.text();
+    EXPECT_EQ(t.line(1 + 26), "PROMPT$") << t.text();
     EXPECT_EQ(run.settings_after(), run.settings_before());
     EXPECT_FALSE(run.settings_before().empty());
     EXPECT_EQ(run.session->tmux({"display-message", "-p", "#{cursor_flag} #{alternate_on} #{mouse_any_flag}"}), "1 0 0\n");
@@ -308,7 +310,7 @@ TEST_F(TerminalDisplay, CtrlZSuspendsWithTheShellsSettingsAndResumingRedraws)
     session.send_keys({"Escape"});
     ASSERT_TRUE(session.wait_until([](const terminal_capture& now) { return now.text().find("PROMPT$") != std::string::npos; }, t))
         << t.text();
-    EXPECT_NE(t.text().find("status=0"), std::string::npos) << t.text();
+    EXPECT_NE(t.text().find("status=1"), std::string::npos) << t.text(); // the usage screen: no file named
     EXPECT_EQ(slurp(dir + "/after"), slurp(dir + "/before"));
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

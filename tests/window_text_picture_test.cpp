@@ -32,7 +32,7 @@ TEST(TextPicture, EachAdapterShowsTheScreenInItsOwnCellsAndItReadsTheSame)
     for (const auto& c : adapter_cases) {
         const std::string label = std::string(c.adapter) + " " + c.screen;
         const run_result r = run_program("talvo", {}, "Esc", {{"BIGPRINT_ADAPTER", c.adapter}, {"BIGPRINT_SCREEN", c.screen}});
-        ASSERT_EQ(r.status, 0) << label << r.error_output;
+        ASSERT_EQ(r.status, 1) << label << r.error_output; // the usage screen: no file named
         ASSERT_GE(r.dumps.size(), 1u) << label;
         const screen_dump& screen = r.dumps[0];
         rgb_picture p;

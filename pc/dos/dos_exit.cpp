@@ -7,3 +7,8 @@ void pc_dos_exit(uint8_t status)
     asm volatile("int $0x21" : : "a"(ax) : "memory");
     __builtin_unreachable();
 }
+
+// The closing screen stays on the DOS screen with the prompt below it and
+// the errorlevel tells a batch file the run failed; no line of text is
+// added to the screen.
+void pc_report_failure(const char*, const char*) {}

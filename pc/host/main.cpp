@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dos/dos_command_line.h"
+#include "help/help.h"
 #include "machine.h"
 #include "pc.h"
 #include "presenters/presenters.h"
@@ -18,6 +19,8 @@ extern char** environ;
 
 int main(int argc, char** argv)
 {
+    if (int status = 0; answer_help_request(argc, argv, status))
+        return status;
     host_settings settings;
     std::string error;
     if (!read_settings(environ, settings, error)) {

@@ -151,6 +151,16 @@ const char* env_value(char** envp, const char* name)
     return nullptr;
 }
 
+std::string accepted_values(const setting_row& row)
+{
+    std::string accepted;
+    for (const char* named : row.values)
+        accepted += std::string(accepted.empty() ? "" : ", ") + named;
+    if (!row.other_values.empty())
+        accepted += (accepted.empty() ? "" : ", or ") + row.other_values;
+    return accepted;
+}
+
 bool apply(const setting_row& row, const char* value, host_settings& s, std::string& error)
 {
     for (size_t i = 0; i < row.values.size(); ++i) {
@@ -172,13 +182,8 @@ bool apply(const setting_row& row, const char* value, host_settings& s, std::str
         if (row.parse(s, value, wrong))
             return true;
     }
-    std::string accepted;
-    for (const char* named : row.values)
-        accepted += std::string(accepted.empty() ? "" : ", ") + named;
-    if (!row.other_values.empty())
-        accepted += (accepted.empty() ? "" : ", or ") + row.other_values;
     error = std::string(row.variable) + "=" + shown_value(value) + ": " + (wrong.empty() ? "" : shown_value(wrong) + "; ") +
-            "accepted values are " + accepted;
+            "accepted values are " + accepted_values(row);
     return false;
 }
 
@@ -199,6 +204,14 @@ host_settings default_settings()
     for (const setting_row& row : table())
         apply_default(row, s);
     return s;
+}
+
+std::vector<setting_summary> settings_summary()
+{
+    std::vector<setting_summary> all;
+    for (const setting_row& row : table())
+        all.push_back({row.variable, accepted_values(row), row.default_value != nullptr ? row.default_value : ""});
+    return all;
 }
 
 bool parse_setting(const char* variable, const char* value, host_settings& settings, std::string& error)

@@ -98,4 +98,14 @@ const char* adapter_name(adapter_setting adapter); // as BIGPRINT_ADAPTER names 
 // line cannot move the cursor, set the terminal's title or clear it.
 std::string shown_value(const std::string& value);
 
+// Every setting in words, in the table's order: its variable, the values it
+// accepts (as the error for a bad value names them) and its default (empty
+// where the setting has none, or one that depends on the machine).
+struct setting_summary {
+    std::string variable;
+    std::string accepted;
+    std::string default_value;
+};
+std::vector<setting_summary> settings_summary();
+
 #endif

@@ -137,6 +137,7 @@ def parse_host_dump(path):
 
 
 def run_host(host_bin, program, arguments, keys, files, adapter):
+    """(dumps, exit status) of a run on the host's headless display."""
     with tempfile.TemporaryDirectory(prefix="host-") as work:
         for name, data in files.items():
             if data is None:
@@ -147,11 +148,12 @@ def run_host(host_bin, program, arguments, keys, files, adapter):
         dumps = os.path.join(work, "dumps")
         env = dict(os.environ, BIGPRINT_DISPLAY="headless", BIGPRINT_ADAPTER=adapter, BIGPRINT_KEYS=keys,
                    BIGPRINT_DUMP=dumps, LANG="C.UTF-8")
-        subprocess.run([os.path.abspath(os.path.join(host_bin, program))] + arguments.split(), cwd=work, env=env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        status = subprocess.run([os.path.abspath(os.path.join(host_bin, program))] + arguments.split(), cwd=work,
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60).returncode
         if not os.path.isdir(dumps):
-            return []
-        return [parse_host_dump(os.path.join(dumps, n)) for n in sorted(os.listdir(dumps)) if n.endswith(".txt")]
+            return [], status
+        return [parse_host_dump(os.path.join(dumps, n))
+                for n in sorted(os.listdir(dumps)) if n.endswith(".txt")], status
 
 
 def compare_screens(label, host, dos):
@@ -208,11 +210,15 @@ def differential(dos_dir, host_bin, only=None):
             if only and machine not in only:
                 continue
             label = "%s %s [%s] on %s" % (program, arguments, keys, machine)
-            host = run_host(host_bin, program, arguments, keys, files, machine)
+            host, status = run_host(host_bin, program, arguments, keys, files, machine)
             dos = dosbox_harness.run([os.path.join(dos_dir, "KEYCAP.COM"), com],
                                      ("%s %s" % (os.path.basename(com), arguments)).strip(), machine=machine,
                                      keys=keys, extra_files=files)
             found = compare_screens(label, host, dos)
+            # A failed run is status 1 on the host and errorlevel 1 on DOS.
+            if status != dos[-1].exit_code:
+                found.append("%s: exit status %d on the host, errorlevel %d under DOSBox"
+                             % (label, status, dos[-1].exit_code))
             print("%s: %d/%d screens, %s" % (label, len(host), len(dos), "differs" if found else "same"))
             failures += found
     return failures

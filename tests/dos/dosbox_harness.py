@@ -79,7 +79,7 @@ CP437 = [(_LOW[i] if i < 32 else bytes([i]).decode("cp437")) for i in range(256)
 CP437[0x7F] = "⌂"
 CP437[0x00] = " "
 
-HEADER = struct.Struct("<4sBBBBHHHBBIHHHHHHI28x")
+HEADER = struct.Struct("<4sBBBBHHHBBIHHHHHHIB27x")
 VIDEO_BYTES = 0x8000
 
 
@@ -90,7 +90,7 @@ class Snapshot:
         data = open(path, "rb").read()
         (magic, _version, event, self.mode, self.rows_m1, self.columns, self.crtc, cursor, self.char_height,
          planes, self.ticks, self.pit, self.key, self.sequence, self.equipment, self.ega_bx,
-         self.ega_cx, self.since_key_ms) = HEADER.unpack_from(data)
+         self.ega_cx, self.since_key_ms, self.exit_code) = HEADER.unpack_from(data)
         if magic != b"KCAP":
             raise ValueError("%s: not a snapshot" % path)
         self.event = {1: "key", 2: "exit"}.get(event, "?")

@@ -76,7 +76,8 @@ struct keycap_header {
     uint16_t ega_bx;      // INT 10h AH=12h BL=10h at start: BX
     uint16_t ega_cx;      // and CX
     uint32_t since_key_ms; // milliseconds since the last key was taken
-    uint8_t reserved[28];  // zero
+    uint8_t exit_code;     // the program's exit code (INT 21h AH=4Dh AL); exit snapshot only
+    uint8_t reserved[27];  // zero
 };
 static_assert(sizeof(keycap_header) == 64, "header layout");
 
@@ -89,6 +90,7 @@ struct keycap_state {
     bool arrived;                      // the next key stands in the buffer
     uint16_t snapshots;                // snapshots written
     pc_ega_info ega;                   // the EGA information call at start
+    uint8_t exit_code;                 // the program's, once it has ended
     char tail[128];                    // the program's command tail
     uint8_t parameter_block[14];       // EXEC parameter block
 };
@@ -210,6 +212,7 @@ void snapshot(uint8_t event, uint16_t key)
     const bool planar = ega && h.video_mode >= FIRST_PLANAR_MODE && h.video_mode <= 0x13;
     h.planes = planar ? 4 : 0;
     h.since_key_ms = keycap.snapshots > 1 ? now_ms() - keycap.taken_ms : 0;
+    h.exit_code = keycap.exit_code;
 
     char name[16];
     sprintf(name, "D%04u.BIN", static_cast<unsigned>(h.sequence));
@@ -362,14 +365,17 @@ void program_entry(int argc, char** argv)
                          static_cast<uint16_t>(reinterpret_cast<uint32_t>(&keycap_int16)));
     const int error = keycap_exec(argv[2], p);
     set_vector(0x16, keycap_old_int16);
+    if (error == 0) {
+        // The program's exit code (INT 21h AH=4Dh), which DOS gives once.
+        uint16_t ax = 0x4D00;
+        asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
+        keycap.exit_code = static_cast<uint8_t>(ax);
+    }
     snapshot(EVENT_EXIT, NO_KEY);
     set_timer_mode(PIT_CHANNEL0_SQUARE_WAVE);
     if (error != 0) {
         say("keycap: cannot run the program\r\n$");
         pc_dos_exit(3);
     }
-    // The program's exit code (INT 21h AH=4Dh).
-    uint16_t ax = 0x4D00;
-    asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
-    pc_dos_exit(static_cast<uint8_t>(ax));
+    pc_dos_exit(keycap.exit_code);
 }

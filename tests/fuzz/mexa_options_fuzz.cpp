@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (screen_state.zoom_level > 4)
             fuzz_fault("zoom level " + std::to_string(screen_state.zoom_level) + " left unreduced");
     } catch (const program_ended& e) {
-        if (e.status != 0)
+        if (e.status != exit_success && e.status != exit_failure)
             fuzz_fault("the lister ended with status " + std::to_string(e.status));
     } catch (const keys_ended&) {
     }

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 fuzz_fault("the file name is none of the arguments");
         }
     } catch (const program_ended& e) {
-        if (e.status != 0)
+        if (e.status != exit_success && e.status != exit_failure)
             fuzz_fault("the viewer ended with status " + std::to_string(e.status));
     } catch (const keys_ended&) {
     }

@@ -152,9 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         loaded = true;
         draw_page();
         command_loop();
-        show_closing_screen();
+        show_closing_screen(exit_success);
     } catch (const program_ended& e) {
-        if (e.status != 0)
+        // A failure status only from the screens that refuse the file.
+        if (e.status != exit_success && (loaded || e.status != exit_failure))
             fuzz_fault("the viewer ended with status " + std::to_string(e.status));
     } catch (const keys_ended&) {
     }

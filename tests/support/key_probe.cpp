@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "help/help.h"
 #include "pc.h"
+
+const program_help host_program_help = {"terminal_key_probe", "Writes down the keys it reads.\n", ""};
 
 void program_entry(int, char**)
 {

@@ -64,6 +64,7 @@ run_result run_program(const std::string& program, const std::vector<std::string
     run_result result;
     result.dump_dir = make_temp_dir("bigprint-dump");
     const std::string err_file = result.dump_dir + "/stderr.log";
+    const std::string out_file = result.dump_dir + "/stdout.log";
 
     std::map<std::string, std::string> variables = {
         {"PATH", "/usr/bin:/bin"},
@@ -91,8 +92,10 @@ run_result run_program(const std::string& program, const std::vector<std::string
     const pid_t pid = fork();
     if (pid == 0) {
         const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int null_in = open("/dev/null", O_RDONLY);
         dup2(err, 2);
+        dup2(out, 1);
         dup2(null_in, 0);
         setsid(); // no controlling terminal: the default display stays headless
         if (!cwd.empty() && chdir(cwd.c_str()) != 0)
@@ -103,10 +106,14 @@ run_result run_program(const std::string& program, const std::vector<std::string
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err_in(err_file);
-    std::ostringstream err_text;
-    err_text << err_in.rdbuf();
-    result.error_output = err_text.str();
+    auto slurp = [](const std::string& file) {
+        std::ifstream in(file);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    result.error_output = slurp(err_file);
+    result.output = slurp(out_file);
 
     for (unsigned n = 1;; ++n) {
         char name[16];

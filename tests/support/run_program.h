@@ -10,6 +10,7 @@
 
 struct run_result {
     int status = -1;               // exit status, or -1 when killed by a signal
+    std::string output;            // what it wrote to standard output
     std::string error_output;      // what it wrote to standard error
     std::vector<screen_dump> dumps; // 0001.txt, 0002.txt, ... in order
     std::string dump_dir;

@@ -115,7 +115,8 @@ std::vector<size_t> named_arguments(command_line_rules rules, const std::vector<
 void dos_command_line_prepare(command_line_rules rules, int argc, char** argv)
 {
     dos_command_line = dos_command_line_state{};
-    std::vector<std::string> host_arguments(argv, argv + argc);
+    std::vector<std::string>& host_arguments = dos_command_line.host_arguments;
+    host_arguments.assign(argv, argv + argc);
     std::vector<std::string>& arguments = dos_command_line.arguments;
     for (size_t i = 0; i < host_arguments.size(); ++i)
         arguments.push_back(i == 0 || rules == command_line_rules::other ? host_arguments[i]

@@ -21,6 +21,7 @@ enum class command_line_rules { other, talvo, mexa };
 command_line_rules rules_of_program(std::string_view program_name);
 
 struct dos_command_line_state {
+    std::vector<std::string> host_arguments; // as the shell handed them over
     std::vector<std::string> arguments; // as the program receives them, the program's name first
     std::vector<char*> pointers;        // argv for the program: into arguments, a null pointer last
     std::string exit_note;              // one line for standard error after the display is closed; empty: none

@@ -1,9 +1,14 @@
 #include "dos/dos_console.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
+#include "dos/dos_command_line.h"
+#include "dos/dos_files.h"
 #include "pc.h"
 #include "presenter.h"
+#include "settings.h"
 
 dos_console_state dos_console;
 
@@ -22,8 +27,32 @@ void pc_dos_console_status()
         dos_break_exit();
 }
 
+// An argument as the user typed it (the program may have it in DOS form),
+// its control characters, which would act on the terminal, escaped.
+static std::string as_typed(const char* subject)
+{
+    std::string typed = subject;
+    const std::vector<char*>& given = dos_command_line.pointers;
+    for (size_t i = 0; i < given.size() && i < dos_command_line.host_arguments.size(); ++i) {
+        if (given[i] == subject)
+            typed = dos_command_line.host_arguments[i];
+    }
+    return shown_value(typed);
+}
+
+void pc_report_failure(const char* subject, const char* reason)
+{
+    dos_console.failure.clear();
+    if (subject != nullptr)
+        dos_console.failure = as_typed(subject) + ": ";
+    dos_console.failure += reason != nullptr ? reason : dos_files_last_error();
+}
+
 void pc_dos_exit(uint8_t status)
 {
     current_presenter().finish(status);
+    // After the display: in a terminal, below the closing screen.
+    if (!dos_console.failure.empty())
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, dos_console.failure.c_str());
     std::exit(status);
 }

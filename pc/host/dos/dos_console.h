@@ -1,13 +1,16 @@
 // DOS console status (INT 21h AH=0Bh) with its Ctrl-C check, and process
-// exit (AH=4Ch).
+// exit (AH=4Ch), which says a reported failure on the host's standard error
+// once the display is closed.
 #ifndef PC_HOST_DOS_CONSOLE_H
 #define PC_HOST_DOS_CONSOLE_H
 
 #include <cstdint>
+#include <string>
 
 struct dos_console_state {
     bool break_pending = false; // Ctrl-C seen; the next check ends the program
     uint32_t status_calls = 0;  // AH=0Bh calls since start
+    std::string failure;        // the reported failure, "subject: reason"; said on standard error at exit
 };
 extern dos_console_state dos_console;
 

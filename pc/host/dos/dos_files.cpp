@@ -144,6 +144,7 @@ void dos_files_reset()
             close(f.descriptor);
         f = dos_open_file{};
     }
+    dos_files.last_error = 0;
 }
 
 namespace {
@@ -184,17 +185,34 @@ pc_far_size counted_size(const std::string& path)
 }
 } // namespace
 
+// A status that is no regular file, as the reason it cannot be opened.
+static int not_a_file_error(mode_t mode)
+{
+    return S_ISDIR(mode) ? EISDIR : DOS_NOT_A_FILE;
+}
+
 bool pc_dos_file_status(const char* name, pc_file_status* status)
 {
     const std::string path = host_name(name);
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
+    if (stat(path.c_str(), &st) != 0) {
+        dos_files.last_error = errno;
         return false;
+    }
     status->regular = S_ISREG(st.st_mode);
     status->size = 0;
     if (status->regular)
         status->size = st.st_size > 0 ? static_cast<pc_far_size>(st.st_size) : counted_size(path);
+    else
+        dos_files.last_error = not_a_file_error(st.st_mode);
     return true;
+}
+
+const char* dos_files_last_error()
+{
+    if (dos_files.last_error == DOS_NOT_A_FILE)
+        return "not a regular file";
+    return std::strerror(dos_files.last_error);
 }
 
 int16_t pc_dos_open_text(const char* name)
@@ -206,10 +224,14 @@ int16_t pc_dos_open_text(const char* name)
         // O_NONBLOCK: a name that turned into a FIFO since its status was read
         // must not hang the open; it is refused just below.
         const int fd = open(host_name(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
+        if (fd < 0) {
+            dos_files.last_error = errno;
             return -1;
+        }
         struct stat st {};
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool status_read = fstat(fd, &st) == 0;
+        if (!status_read || !S_ISREG(st.st_mode)) {
+            dos_files.last_error = status_read ? not_a_file_error(st.st_mode) : errno;
             close(fd);
             return -1;
         }
@@ -217,6 +239,7 @@ int16_t pc_dos_open_text(const char* name)
         f.descriptor = fd;
         return static_cast<int16_t>(h);
     }
+    dos_files.last_error = EMFILE;
     return -1; // no free handle
 }
 

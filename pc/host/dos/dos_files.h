@@ -25,10 +25,18 @@ struct dos_files_state {
     dos_open_file files[DOS_FILE_HANDLES] = {};                     // by handle
     uint8_t blocks[DOS_FILE_HANDLES][DOS_FILE_BLOCK] = {}; // each handle's text-mode bytes
     uint8_t raw[DOS_FILE_BLOCK] = {};                               // the file's bytes as read, before text mode
+    int last_error = 0; // errno of the last status or open refused; DOS_NOT_A_FILE; 0 none
 };
 extern dos_files_state dos_files;
 
+enum : int {
+    DOS_NOT_A_FILE = -1, // last_error: the name is there but is no regular file (a FIFO, a device)
+};
+
 void dos_files_reset(); // closes every open file
+
+// Why the last file status or open was refused, in words.
+const char* dos_files_last_error();
 
 // Turns length raw file bytes into text-mode bytes: every CR is dropped and a
 // Ctrl-Z ends the text. text has room for length bytes.

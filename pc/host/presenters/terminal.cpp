@@ -290,7 +290,10 @@ public:
             return;
         finishing_ = true;
         draw();
-        leave(status == 0);
+        // The program's own end, a success or a failure, leaves its closing
+        // screen; an end as by a signal (Ctrl-C, 130) leaves a screen in
+        // the middle of the run.
+        leave(status < 128);
     }
 
 private:

@@ -1,0 +1,41 @@
+// The viewer's --help.
+#include "help/help.h"
+
+const program_help host_program_help = {
+    "talvo",
+    "Usage: talvo [-Ams] [-Vn] [-W] FILE\n"
+    "Shows a text file in very large letters, a page at a time.\n"
+    "\n"
+    "Options (they may also start with /; a file whose name starts with / is\n"
+    "named with backslashes, talvo '\\var\\log\\syslog', or by a relative path):\n"
+    "  -Ams       the delay of the automatic page-down, 500 to 9999 milliseconds\n"
+    "  -Vn        the zoom level: 0, the largest print (text mode), to 4, the\n"
+    "             smallest (graphics modes)\n"
+    "  -W         wrapped lines: a line longer than a row goes on in the rows below\n"
+    "  --help     show this help and end\n"
+    "  --version  show the version and end\n"
+    "Without -A, -V and -W the defaults kept in the program file hold (1500 ms,\n"
+    "level 2, not wrapped as delivered): talvo-defaults shows and changes them.\n"
+    "\n"
+    "Keys:\n"
+    "  Down, Up                      one line down or up\n"
+    "  PgDn, PgUp                    one page down or up\n"
+    "  End, Home                     the end or the start of the file\n"
+    "  Right, Left                   one column right or left\n"
+    "  Tab or F4, Shift+Tab or F3    one screen width right or left\n"
+    "  F5                            back to column one\n"
+    "  F6                            to the end of the longest line on the page\n"
+    "  F1                            the help screen\n"
+    "  F2                            the next zoom level\n"
+    "  F7                            automatic page-down; any key stops it\n"
+    "  F8                            wrapped lines on or off\n"
+    "  Esc                           quit\n"
+    "  Ctrl+C                        end at once\n",
+    "\n"
+    "Exit status: 0 after a normal end; 1 when the run ends on a screen that\n"
+    "reports a failure (a bad command line, no file named, a file that cannot\n"
+    "be opened or read, not enough memory), also named in one line on standard\n"
+    "error; 2 for a bad setting; 130 after Ctrl+C.\n"
+    "\n"
+    "The manual: man talvo (and man mexa, man talvo-defaults).\n",
+};
