@@ -6,6 +6,7 @@ Exits 77 (skipped) when DOSBox is not installed."""
 import argparse
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -193,6 +194,37 @@ def compare_screens(label, host, dos):
     return out
 
 
+def defaults_run(dos_dir, host_bin, only=None):
+    """Copies of both viewers with new defaults set by talvo-defaults (zoom
+    level 0, a page-down every 800 ms, wrapped lines): the same screens on
+    the host and under DOSBox, starting on the text screen."""
+    tool = os.path.join(host_bin, "talvo-defaults")
+    com = os.path.join(dos_dir, "TALVO.COM")
+    if not os.path.exists(tool) or not os.path.exists(com) or (only and "ega" not in only):
+        return []
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="defaults-") as work:
+        host_copy, dos_copy = os.path.join(work, "talvo"), os.path.join(work, "TALVO.COM")
+        shutil.copy(os.path.join(host_bin, "talvo"), host_copy)
+        shutil.copy(com, dos_copy)
+        for path in (host_copy, dos_copy):
+            subprocess.run([tool, "--zoom", "0", "--delay", "800", "--wrap", "on", path], check=True,
+                           stdout=subprocess.DEVNULL)
+        keys, files = "F7 wait:1000 Space Esc", {"A.TXT": LONG_TEXT}
+        label = "talvo with new defaults on ega"
+        host, status = run_host(work, "talvo", "A.TXT", keys, files, "ega")
+        dos = dosbox_harness.run([os.path.join(dos_dir, "KEYCAP.COM"), dos_copy], "TALVO.COM A.TXT", machine="ega",
+                                 keys=keys, extra_files=files)
+        failures += compare_screens(label, host, dos)
+        if not host or host[0][0]["mode"] != "3":
+            failures.append("%s: the first page is not on the text screen" % label)
+        if status != dos[-1].exit_code:
+            failures.append("%s: exit status %d on the host, errorlevel %d under DOSBox"
+                            % (label, status, dos[-1].exit_code))
+        print("%s: %d/%d screens, %s" % (label, len(host), len(dos), "differs" if failures else "same"))
+    return failures
+
+
 def differential(dos_dir, host_bin, only=None):
     failures = []
     # The viewer's default-settings block stays patchable in its file.
@@ -221,6 +253,7 @@ def differential(dos_dir, host_bin, only=None):
                              % (label, status, dos[-1].exit_code))
             print("%s: %d/%d screens, %s" % (label, len(host), len(dos), "differs" if found else "same"))
             failures += found
+    failures += defaults_run(dos_dir, host_bin, only)
     return failures
 
 
