@@ -57,7 +57,7 @@ TEST(TextPicture, EachAdapterShowsTheScreenInItsOwnCellsAndItReadsTheSame)
 rgb_picture one_cell(const char* adapter, uint8_t code, uint8_t attribute, bool enabled = true)
 {
     screen_snapshot s;
-    s.adapter = adapter;
+    s.adapter = adapter_named(adapter);
     s.columns = 80;
     s.rows = 25;
     s.enabled = enabled;

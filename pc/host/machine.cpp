@@ -17,18 +17,6 @@
 
 host_settings machine;
 
-bool adapter_is_mono(adapter_setting adapter)
-{
-    return adapter == adapter_setting::mda || adapter == adapter_setting::hercules ||
-           adapter == adapter_setting::ega_mono;
-}
-
-bool adapter_is_ega(adapter_setting adapter)
-{
-    return adapter == adapter_setting::ega || adapter == adapter_setting::ega_mono ||
-           adapter == adapter_setting::ega_enhanced;
-}
-
 void machine_reset(const host_settings& settings)
 {
     machine = settings;

@@ -7,9 +7,6 @@
 
 extern host_settings machine;
 
-bool adapter_is_mono(adapter_setting adapter); // drives a monochrome display
-bool adapter_is_ega(adapter_setting adapter);
-
 // Power-on state of every device, from the settings.
 void machine_reset(const host_settings& settings);
 

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
-enum class adapter_setting { mda, hercules, cga, ega, ega_mono, ega_enhanced };
+#include "video/display_adapter.h"
+
+// BIGPRINT_ADAPTER names the adapter kinds in their order.
+using adapter_setting = display_adapter;
 enum class display_setting {
     terminal,
     window,

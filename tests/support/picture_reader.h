@@ -11,6 +11,7 @@
 #include "video/display_state.h"
 #include "video/picture.h"
 #include "screen_reader.h"
+#include "settings.h"
 #include "video/text_picture.h"
 
 // The RGBI index of a colour of the standard palette, -1 if none.
@@ -23,12 +24,21 @@ inline int rgbi_index_of(uint32_t rgb)
     return -1;
 }
 
+// The adapter a dump names.
+inline display_adapter adapter_named(const std::string& name)
+{
+    host_settings s;
+    std::string error;
+    parse_setting("BIGPRINT_ADAPTER", name.c_str(), s, error);
+    return s.adapter;
+}
+
 // The snapshot a dump holds, for drawing it.
 inline screen_snapshot snapshot_of(const screen_dump& d)
 {
     screen_snapshot s;
     s.mode = d.get("mode");
-    s.adapter = d.get("adapter");
+    s.adapter = adapter_named(d.get("adapter"));
     s.columns = d.columns;
     s.rows = d.rows;
     s.cells = d.cells;
@@ -50,7 +60,7 @@ inline screen_dump read_text_picture(const rgb_picture& p, const std::string& ad
     d.rows = rows;
     d.cells.assign(size_t{columns} * rows, 0x0720);
     screen_snapshot shape_of;
-    shape_of.adapter = adapter;
+    shape_of.adapter = adapter_named(adapter);
     shape_of.columns = columns;
     shape_of.rows = rows;
     const text_cell_shape shape = text_cell_shape_of(shape_of);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "video/rgbi.h"
+#include "video/text_picture.h"
 
 namespace {
 
@@ -11,16 +12,6 @@ enum : uint8_t {
     BLACK = 0, BLUE = 1, GREEN = 2, CYAN = 3, RED = 4, MAGENTA = 5, BROWN = 6, LIGHT_GREY = 7,
     DARK_GREY = 8, LIGHT_BLUE = 9, LIGHT_GREEN = 10, LIGHT_CYAN = 11, LIGHT_RED = 12, LIGHT_MAGENTA = 13,
     YELLOW = 14, WHITE = 15,
-};
-
-// Text attribute fields of a colour adapter and of a monochrome display.
-enum : uint8_t {
-    ATTRIBUTE_FOREGROUND = 0x0F,  // bits 0-3: foreground colour with intensity
-    ATTRIBUTE_BACKGROUND = 0x70,  // bits 4-6: background colour
-    ATTRIBUTE_INTENSITY = 0x08,   // bit 3: bright letters
-    ATTRIBUTE_MONO_INK = 0x07,    // monochrome: 1 underline, 0 with ground 0 invisible
-    MONO_UNDERLINE_INK = 0x01,
-    MONO_REVERSE_GROUND = 0x07,   // monochrome: ground 7 with ink 0 is reverse video
 };
 
 // High contrast: letters on black become a colour of at least 7:1 on black
@@ -44,21 +35,11 @@ struct base_look {
     bool invisible;
 };
 
+// The attribute as the adapter's character generator shows it.
 base_look pc_look(uint8_t attribute, bool mono)
 {
-    if (!mono) {
-        const uint8_t ink = attribute & ATTRIBUTE_FOREGROUND;
-        const uint8_t ground = static_cast<uint8_t>((attribute & ATTRIBUTE_BACKGROUND) >> 4);
-        return {ink, ground, false, ink == ground};
-    }
-    const uint8_t ink = attribute & ATTRIBUTE_MONO_INK;
-    const uint8_t ground = static_cast<uint8_t>((attribute & ATTRIBUTE_BACKGROUND) >> 4);
-    if (ink == 0 && ground == 0)
-        return {BLACK, BLACK, false, true};
-    if (ink == 0 && ground == MONO_REVERSE_GROUND)
-        return {BLACK, LIGHT_GREY, false, false};
-    const uint8_t shown = (attribute & ATTRIBUTE_INTENSITY) != 0 ? WHITE : LIGHT_GREY;
-    return {shown, BLACK, ink == MONO_UNDERLINE_INK, false};
+    const text_cell_colours c = cell_colours_of(attribute, mono);
+    return {c.foreground, c.background, c.underline, c.foreground == c.background};
 }
 
 double linear(uint32_t channel)

@@ -89,7 +89,7 @@ private:
         std::snprintf(name, sizeof name, "%04u.txt", dumps_);
         std::ofstream out(std::filesystem::path(dump_dir_) / name, std::ios::binary);
         const screen_snapshot s = take_snapshot();
-        out << "event=" << event << " mode=" << s.mode << " adapter=" << s.adapter << " cols=" << s.columns
+        out << "event=" << event << " mode=" << s.mode << " adapter=" << adapter_name(s.adapter) << " cols=" << s.columns
             << " rows=" << s.rows << " cursor=" << unsigned{s.cursor_row} << ',' << unsigned{s.cursor_column}
             << " beeps=" << speaker.beeps << " time=" << clock_now_ms();
         // Graphics modes have no text cells: the picture of the screen goes

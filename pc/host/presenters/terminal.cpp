@@ -45,7 +45,6 @@ constexpr uint16_t ctrl_enter = 0x1C0A;
 #include "video/rgbi.h"
 #include "video/display_state.h"
 #include "dos/dos_console.h"
-#include "machine.h"
 #include "presenters/terminal_picture.h"
 
 extern "C" int tputs(const char* str, int affcnt, int (*putc)(int));
@@ -559,7 +558,7 @@ private:
             notice(frame, {"Make the terminal", need, now});
             return;
         }
-        const bool mono = adapter_is_mono(machine.adapter);
+        const bool mono = adapter_is_mono(s.adapter);
         // A terminal at least twice the screen's size both ways shows it
         // enlarged by the largest whole factor that fits.
         const int factor = s.columns > 0 && s.rows > 0 ? std::max(1, std::min(columns / s.columns, rows / s.rows)) : 1;

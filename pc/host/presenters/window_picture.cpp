@@ -2,14 +2,13 @@
 
 #include "presenters/colour_scheme.h"
 #include "video/display_state.h"
-#include "machine.h"
 #include "video/rgbi.h"
 #include "video/text_picture.h"
 
 void display_picture(rgb_picture& out, bool& mono, const colour_scheme& scheme)
 {
     const screen_snapshot s = take_snapshot();
-    mono = adapter_is_mono(machine.adapter);
+    mono = adapter_is_mono(s.adapter);
     if (s.graphics) {
         if (!graphics_picture(out)) {
             out.width = 640;

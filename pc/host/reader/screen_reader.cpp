@@ -4,7 +4,9 @@
 
 #include "bigprint.h"
 #include "fonts/fonts.h"
+#include "settings.h"
 #include "video/display_state.h"
+#include "video/mono_adapter.h"
 
 const char* colour_name(colour_class c)
 {
@@ -37,7 +39,7 @@ screen_dump snapshot_now()
     const screen_snapshot s = take_snapshot();
     screen_dump d;
     d.header["mode"] = s.mode;
-    d.header["adapter"] = s.adapter;
+    d.header["adapter"] = adapter_name(s.adapter);
     d.header["cols"] = std::to_string(s.columns);
     d.header["rows"] = std::to_string(s.rows);
     d.header["cursor"] = std::to_string(s.cursor_row) + "," + std::to_string(s.cursor_column);
@@ -51,11 +53,11 @@ screen_dump snapshot_now()
 colour_class class_of_attribute(uint8_t attribute, bool mono)
 {
     if (mono) {
-        if (attribute == 0x07)
-            return colour_class::normal;
-        if (attribute == 0x0F)
-            return colour_class::bright;
-        return colour_class::other;
+        // As the monochrome display shows it: plain letters normal or bright.
+        const mono_cell_look look = mono_attribute_look(attribute);
+        if (look.ground != 0 || look.underline || look.ink == 0)
+            return colour_class::other;
+        return look.ink == 15 ? colour_class::bright : colour_class::normal;
     }
     switch (attribute) {
     case 0x07: return colour_class::normal;

@@ -8,7 +8,7 @@
 screen_snapshot take_snapshot()
 {
     screen_snapshot s;
-    s.adapter = adapter_name(machine.adapter);
+    s.adapter = machine.adapter;
     s.cursor_row = video_bios.cursor_row;
     s.cursor_column = video_bios.cursor_column;
     uint16_t columns = video_bios.text_columns;

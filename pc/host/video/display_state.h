@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "video/display_adapter.h"
+
 struct screen_snapshot {
     std::string mode;             // BIOS mode number, or "hgc" for Hercules graphics
-    std::string adapter;          // the machine setting's name
+    display_adapter adapter = display_adapter::ega; // the adapter and its display
     bool graphics = false;        // a graphics mode: no text cells
     bool enabled = true;          // the display is switched on
     uint16_t columns = 0;         // text geometry (0 in graphics modes)

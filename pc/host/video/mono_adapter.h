@@ -50,6 +50,20 @@ struct mono_adapter_state {
 };
 extern mono_adapter_state mono_adapter;
 
+// How the monochrome display shows a text attribute (mono_adapter_picture.cpp).
+// The card lights the ground only for reverse video (foreground 000,
+// background 111) and shows nothing for foreground and background 000; every
+// other attribute is light letters on a dark ground, bright with bit 3,
+// underlined when the foreground is 001. So 71h is underlined, 77h normal and
+// 7Fh bright. Bit 7 blinks (not shown), or with blink disabled lights
+// nothing either.
+struct mono_cell_look {
+    uint8_t ink = 7;        // RGBI level of the letters: 0 dark, 7 normal, 15 bright
+    uint8_t ground = 0;     // of the rest of the cell: 0 dark, 7 lit
+    bool underline = false; // a line under the cell
+};
+mono_cell_look mono_attribute_look(uint8_t attribute);
+
 void mono_adapter_reset();
 void mono_adapter_bios_mode_set(uint8_t mode); // the video BIOS sets its text mode
 bool mono_adapter_port_in(uint16_t port, uint8_t* value);

@@ -1,4 +1,5 @@
-// What the Hercules card shows in graphics.
+// What the monochrome card shows: its text attributes, and Hercules
+// graphics.
 #include "video/picture.h"
 
 #include "video/mono_adapter.h"
@@ -13,7 +14,35 @@ enum : uint32_t {
     PICTURE_SIDE_MAX = 2048,   // a controller programmed far off the mode shows no more than this
 };
 
+enum : uint8_t {
+    MDA_ATTRIBUTE_FOREGROUND = 0x07, // bits 0-2
+    MDA_ATTRIBUTE_INTENSITY = 0x08,  // bit 3: bright letters
+    MDA_ATTRIBUTE_BACKGROUND = 0x70, // bits 4-6
+    MDA_UNDERLINE_FOREGROUND = 0x01,
+    MDA_REVERSE_BACKGROUND = 0x70,
+    MONO_LEVEL_DARK = 0,             // RGBI levels of the monochrome display
+    MONO_LEVEL_NORMAL = 7,
+    MONO_LEVEL_BRIGHT = 15,
+};
+
 } // namespace
+
+mono_cell_look mono_attribute_look(uint8_t attribute)
+{
+    const uint8_t foreground = attribute & MDA_ATTRIBUTE_FOREGROUND;
+    const uint8_t background = attribute & MDA_ATTRIBUTE_BACKGROUND;
+    mono_cell_look look;
+    if (foreground == 0 && background == 0) {
+        look.ink = MONO_LEVEL_DARK; // 00h, 08h, 80h, 88h: nothing shows
+    } else if (foreground == 0 && background == MDA_REVERSE_BACKGROUND) {
+        look.ink = MONO_LEVEL_DARK; // 70h, 78h, F0h, F8h: dark letters on a lit cell
+        look.ground = MONO_LEVEL_NORMAL;
+    } else {
+        look.ink = (attribute & MDA_ATTRIBUTE_INTENSITY) != 0 ? MONO_LEVEL_BRIGHT : MONO_LEVEL_NORMAL;
+        look.underline = foreground == MDA_UNDERLINE_FOREGROUND;
+    }
+    return look;
+}
 
 // Hercules graphics: the CRT controller decides how much shows. Each
 // character row of (maximum scan line + 1) lines starts at the row's

@@ -1,34 +1,27 @@
 #include "video/text_picture.h"
 
+#include "video/mono_adapter.h"
 #include "video/text_picture_font.h"
 
 namespace {
 
 enum : uint8_t {
     ATTRIBUTE_FOREGROUND = 0x0F,  // bits 0-3
-    ATTRIBUTE_INTENSITY = 0x08,   // bit 3: bright foreground
     ATTRIBUTE_BACKGROUND = 0x70,  // bits 4-6 (bit 7 blinks while blink is enabled)
-    MONO_NORMAL_INDEX = 7,        // RGBI index of a lit monochrome pixel
-    MONO_BRIGHT_INDEX = 15,
     NINTH_COLUMN_FIRST = 0xC0,    // codes whose 8th column repeats into the 9th
     NINTH_COLUMN_LAST = 0xDF,
 };
-
-bool is_mono_adapter(const std::string& adapter)
-{
-    return adapter == "mda" || adapter == "hercules" || adapter == "ega_mono";
-}
 
 } // namespace
 
 text_cell_shape text_cell_shape_of(const screen_snapshot& s)
 {
     text_cell_shape shape;
-    if (is_mono_adapter(s.adapter)) {
+    if (adapter_is_mono(s.adapter)) {
         shape.width = 9;
         shape.height = 14;
         shape.mono = true;
-    } else if (s.adapter == "cga") {
+    } else if (s.adapter == display_adapter::cga) {
         shape.height = 8;
     } else {
         // The EGA's 8x14 font on an enhanced colour display; its 8x8 font for
@@ -36,7 +29,7 @@ text_cell_shape text_cell_shape_of(const screen_snapshot& s)
         shape.height = s.rows > 25 ? 8 : 14;
     }
     shape.lines = static_cast<uint16_t>(s.rows * shape.height);
-    if (s.adapter != "cga" && shape.lines < 350)
+    if (s.adapter != display_adapter::cga && shape.lines < 350)
         shape.lines = 350; // the enhanced and monochrome monitors show 350 lines
     return shape;
 }
@@ -44,25 +37,15 @@ text_cell_shape text_cell_shape_of(const screen_snapshot& s)
 text_cell_colours cell_colours_of(uint8_t attribute, bool mono)
 {
     text_cell_colours c;
-    const uint8_t fg = attribute & 0x07;
-    const uint8_t bg = static_cast<uint8_t>((attribute & ATTRIBUTE_BACKGROUND) >> 4);
     if (!mono) {
         c.foreground = attribute & ATTRIBUTE_FOREGROUND;
-        c.background = bg;
+        c.background = static_cast<uint8_t>((attribute & ATTRIBUTE_BACKGROUND) >> 4);
         return c;
     }
-    const uint8_t lit = (attribute & ATTRIBUTE_INTENSITY) ? MONO_BRIGHT_INDEX : MONO_NORMAL_INDEX;
-    if (fg == 0 && bg == 0) {
-        c.foreground = c.background = 0; // 00h, 08h, 80h, 88h: nothing shows
-    } else if (bg == 7) {
-        // 70h: dark characters on a lit cell; with a foreground the whole cell lights.
-        c.foreground = fg == 0 ? 0 : lit;
-        c.background = MONO_NORMAL_INDEX;
-    } else {
-        c.foreground = lit;
-        c.background = 0;
-        c.underline = fg == 1;
-    }
+    const mono_cell_look look = mono_attribute_look(attribute);
+    c.foreground = look.ink;
+    c.background = look.ground;
+    c.underline = look.underline;
     return c;
 }
 

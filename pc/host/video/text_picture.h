@@ -19,11 +19,12 @@ struct text_cell_shape {
 text_cell_shape text_cell_shape_of(const screen_snapshot& s);
 
 // Colours of one cell as RGBI indices, from its attribute (a monochrome
-// display's levels are 0 off, 7 normal and 15 bright).
+// display's levels are 0 off, 7 normal and 15 bright, as mono_attribute_look
+// gives them).
 struct text_cell_colours {
     uint8_t foreground = 7; // index of lit pixels
     uint8_t background = 0; // index of the rest
-    bool underline = false; // monochrome attribute 01h and 09h: a line under the cell
+    bool underline = false; // monochrome foreground 001 (01h, 09h, 71h ...): a line under the cell
 };
 text_cell_colours cell_colours_of(uint8_t attribute, bool mono);
 
