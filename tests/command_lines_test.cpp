@@ -23,7 +23,8 @@ const std::vector<std::string> help_page = {"MEXA args", "where args", "are -x+x
                                             "- sortdown", "+ sortup", "/ display"};
 
 // The folder every case runs against, "{dir}" in the arguments:
-//   hello.txt "hello", world.txt "world", x and y (one letter each), sub/
+//   hello.txt "hello", world.txt "world", x and y (one letter each), sub/,
+//   names/ with ABC.TXT, über.txt and Long File Name.text
 class CommandLines : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -34,6 +35,10 @@ protected:
         std::ofstream(dir_ + "/x") << "x\n";
         std::ofstream(dir_ + "/y") << "y\n";
         std::filesystem::create_directory(dir_ + "/sub");
+        std::filesystem::create_directory(dir_ + "/names");
+        std::ofstream(dir_ + "/names/ABC.TXT") << "abc\n";
+        std::ofstream(dir_ + "/names/\xc3\xbc" "ber.txt") << "uber\n";
+        std::ofstream(dir_ + "/names/Long File Name.text") << "long\n";
     }
     static std::string dir_;
 };
@@ -99,6 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "talvo: {dir}/sub: Is a directory\n"},
         command_case{"SeveralFilesTheLastShown", "talvo", {"-V0", "{dir}/hello.txt", "{dir}/world.txt"}, world_page,
                      several_files},
+        // Names as DOS takes them: any letter case, the aliases and names
+        // in code page 437 that mexa shows.
+        command_case{"OtherLetterCase", "talvo", {"-V0", "names/abc.txt"}, {"1:1", "abc", "\n", "", "", ""}, ""},
+        command_case{"AliasOfALongName", "talvo", {"-V0", "names/LONGFI~1.TEX"}, {"1:1", "long", "\n", "", "", ""}, ""},
+        command_case{"NameAsMexaShowsIt", "talvo", {"-V0", "{dir}/NAMES/\xc3\x9c" "BER.TXT"},
+                     {"1:1", "uber", "\n", "", "", ""}, ""},
+        command_case{"UmlautNameListed", "mexa", {"-V0", "names/\xc3\xbc*.*"}, {"\x9A" "BER.TXT", "", "", "", "", ""}, ""},
+        command_case{"AliasListed", "mexa", {"-V0", "names/*.tex"}, {"LONGFI~1", ".TEX", "", "", "", ""}, ""},
         command_case{"PatternWithAbsolutePath", "mexa", {"/V0", "{dir}/h*.txt"}, {"HELLO.TXT", "", "", "", "", ""}, ""},
         command_case{"QuotedPatternListsAll", "mexa", {"-V0", "+N", "*.txt"}, {"HELLO.TXT", "WORLD.TXT", "", "", "", ""}, ""},
         command_case{"ExpandedPatternTheLastListed", "mexa", {"/V0", "{dir}/hello.txt", "{dir}/world.txt"},

@@ -2,12 +2,15 @@
 // short names in upper case with aliases for the rest.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dos/dos_names.h"
+#include "run_program.h"
 
 namespace {
 
@@ -59,7 +62,7 @@ TEST(DosNames, ShortNamesInUpperCaseAndAliasesForTheRest)
         {"LONGFI~3.TEX", "LONGFI~3.TEX"},   // a short name that looks like an alias stays
         {".bashrc", "BASHRC~1"},            // a dot-file without its dot
         {"a+b.c", "A_B~1.C"},               // characters DOS does not allow
-        {"h\xc3\xa9llo.txt", "H_LLO~1.TXT"}, // one "_" for a character of two bytes
+        {"h\xc3\xa9llo.txt", "H\x90LLO.TXT"}, // a letter code page 437 has, in upper case
         {"archive.tar.gz", "ARCHIV~1.GZ"},  // the extension after the last dot
         {"x.jpeg", "X~1.JPE"},
         {"name.", "NAME~1"},
@@ -72,6 +75,26 @@ TEST(DosNames, ShortNamesInUpperCaseAndAliasesForTheRest)
     EXPECT_EQ(dos_names_of(reversed), expected);
     // An alias never takes a name already there as it is.
     EXPECT_EQ(dos_names_of({"LONGFI~1.TEX", "Long File Name.text"}).at("Long File Name.text"), "LONGFI~2.TEX");
+}
+
+// Host names in UTF-8 as DOS names in code page 437.
+TEST(DosNames, LettersOfCodePage437InNamesAndAliases)
+{
+    const std::map<std::string, std::string> expected = {
+        {"\xc3\x9c" "BER.TXT", "\x9A" "BER.TXT"},         // Ü
+        {"Gr\xc3\xb6\xc3\x9f" "e.txt", "GR\x99\xE1" "E.TXT"}, // ö: Ö, ß stays
+        {"cr\xc3\xa8me", "CREME"},                      // è has no capital: E, as DOS's table has it
+        {"\xce\xb1\xce\xb2", "\xE0_~1"},                // β is not in the code page (α and ß are): an alias
+        {"\xe2\x82\xac.txt", "_~1.TXT"},                 // € neither
+        {"\xc3\xbc" "berlange Datei.txt", "\x9A" "BERLA~1.TXT"}, // a long name's alias keeps its letters
+        {"caf\xe9.txt", "CAF_~1.TXT"},                   // not UTF-8: the byte is no letter
+        {"\xe2\x99\xa5.txt", "_~2.TXT"},                 // a picture glyph (heart) is no letter
+        {"\xc3\xbc" "ber.txt", "\x9A" "BER~1.TXT"},       // ü is Ü too, whose name is taken above
+    };
+    std::vector<std::string> host;
+    for (const auto& [h, dos] : expected)
+        host.push_back(h);
+    EXPECT_EQ(dos_names_of(host), expected);
 }
 
 TEST(DosNames, ManyAliasesOfOneStartStayUnique)
@@ -89,6 +112,37 @@ TEST(DosNames, ManyAliasesOfOneStartStayUnique)
     EXPECT_EQ(names.at("Long File Name 1008.text"), "LONGFI~9.TEX");
     EXPECT_EQ(names.at("Long File Name 1009.text"), "LONGF~11.TEX"); // ~10 is there as it is
     EXPECT_EQ(names.at("Long File Name 1119.text"), "LONG~121.TEX");
+}
+
+// Names that reach a DOS service from a command line, as the host files
+// they open.
+TEST(DosNames, HostPathOfANameInAnyCaseOrAsItsAlias)
+{
+    const std::string dir = make_temp_dir("dos-names");
+    for (const char* name : {"ABC.TXT", "\xc3\xbc" "ber.txt", "Long File Name.text", "both.txt", "BOTH.TXT", "Sub"})
+        std::ofstream(dir + "/" + name) << name;
+    std::filesystem::remove(dir + "/Sub");
+    std::filesystem::create_directory(dir + "/Sub");
+    std::ofstream(dir + "/Sub/Inner.txt") << "inner";
+    struct path_case {
+        std::string asked;
+        std::string host; // relative to dir
+    };
+    for (const path_case& c : {
+             path_case{"ABC.TXT", "ABC.TXT"},
+             path_case{"abc.txt", "ABC.TXT"},                      // letter case as on DOS
+             path_case{"\xc3\x9c" "BER.TXT", "\xc3\xbc" "ber.txt"}, // the name mexa shows, typed in UTF-8
+             path_case{"\x9A" "BER.TXT", "\xc3\xbc" "ber.txt"},     // the same in code page 437
+             path_case{"longfi~1.tex", "Long File Name.text"},      // the alias
+             path_case{"LONG FILE NAME.TEXT", "Long File Name.text"}, // the host name in another case
+             path_case{"both.txt", "both.txt"},                     // the exact name first
+             path_case{"Both.txt", "BOTH.TXT"},                     // else the DOS name's owner
+             path_case{"sub\\inner.TXT", "Sub/Inner.txt"},          // every part of a path
+             path_case{"missing.txt", "missing.txt"},               // nothing: unchanged
+             path_case{"SUB/missing/x.txt", "SUB/missing/x.txt"},
+         }) {
+        EXPECT_EQ(host_path_of(dir + "/" + c.asked), dir + "/" + c.host) << c.asked;
+    }
 }
 
 } // namespace

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz_fault("names without a DOS name");
     std::set<std::string> seen;
     for (const auto& [host, dos] : names) {
-        if (!is_short_name(dos))
+        if (!is_dos_name(dos))
             fuzz_fault("'" + dos + "' for '" + host + "' is no 8.3 name");
         if (std::any_of(dos.begin(), dos.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
             fuzz_fault("'" + dos + "' is not in upper case");

@@ -5,20 +5,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dos/dos_names.h"
+
 dos_command_line_state dos_command_line;
 
 namespace {
 
+// Whether the path names an existing entry as the DOS services take it:
+// in any letter case, or by its alias (host_path_of).
 bool exists(const std::string& path)
 {
     struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
+    return lstat(host_path_of(path).c_str(), &st) == 0;
 }
 
 bool is_directory(const std::string& path)
 {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return stat(host_path_of(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // A pattern: its last part holds a wildcard.

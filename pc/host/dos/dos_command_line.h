@@ -29,7 +29,8 @@ struct dos_command_line_state {
 extern dos_command_line_state dos_command_line;
 
 // The argument as the program receives it: in DOS form when it starts with
-// "/" and names an existing file or directory (the root alone excepted), or is a pattern (a last part
+// "/" and names an existing file or directory as the DOS services find it
+// (in any letter case, or by an alias; the root alone excepted), or is a pattern (a last part
 // with "*" or "?") in an existing directory other than the root; else as
 // it is.
 std::string dos_form_argument(const std::string& argument);

@@ -14,6 +14,7 @@
 #include <immintrin.h>
 #endif
 
+#include "dos/dos_names.h"
 #include "pc.h"
 
 dos_files_state dos_files;
@@ -148,16 +149,9 @@ void dos_files_reset()
 }
 
 namespace {
-// DOS separates directories with "\": the host's name has "/" there.
-std::string host_name(const char* name)
-{
-    std::string path(name);
-    for (char& c : path) {
-        if (c == '\\')
-            c = '/';
-    }
-    return path;
-}
+// The host's file a DOS name names: "\\" between directories, letter case
+// and aliases as DOS takes them (host_path_of).
+std::string host_name(const char* name) { return host_path_of(name); }
 } // namespace
 
 namespace {

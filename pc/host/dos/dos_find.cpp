@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "dos/dos_code_page.h"
 #include "dos/dos_names.h"
 #include "pc.h"
 
@@ -30,20 +31,6 @@ enum : uint8_t {
 
 const int64_t DOS_LARGEST_SIZE = 0x7FFFFFFF;
 
-// The host names of a directory, in its own order, without the dot entries.
-bool read_directory(const std::string& path, std::vector<std::string>& names)
-{
-    DIR* dir = opendir(path.c_str());
-    if (dir == nullptr)
-        return false;
-    while (const dirent* d = readdir(dir)) {
-        if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0)
-            names.emplace_back(d->d_name);
-    }
-    closedir(dir);
-    return true;
-}
-
 std::string joined(const std::string& directory, const std::string& name)
 {
     if (directory.empty())
@@ -57,47 +44,11 @@ bool is_directory(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A DOS path's directory part as a host directory: each part is taken as
-// the host names it, or else as the DOS name of an entry (any case).
+// A DOS path's directory part as a host directory (see host_path_of).
 bool host_directory(const std::string& dos_path, std::string& host)
 {
-    host = dos_path.empty() ? "." : "";
-    size_t at = 0;
-    if (!dos_path.empty() && dos_path[0] == '/') {
-        host = "/";
-        at = 1;
-    }
-    while (at < dos_path.size()) {
-        size_t end = dos_path.find('/', at);
-        if (end == std::string::npos)
-            end = dos_path.size();
-        const std::string part = dos_path.substr(at, end - at);
-        at = end + 1;
-        if (part.empty())
-            continue;
-        const std::string base = host.empty() ? "." : host;
-        if (part == "." || part == ".." || is_directory(joined(base, part))) {
-            host = joined(host, part);
-            continue;
-        }
-        std::vector<std::string> names;
-        if (!read_directory(base, names))
-            return false;
-        std::string wanted = part;
-        for (char& c : wanted)
-            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        bool found = false;
-        for (const auto& [host_name, dos_name] : dos_names_of(names)) {
-            if (dos_name == wanted && is_directory(joined(base, host_name))) {
-                host = joined(host, host_name);
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            return false;
-    }
-    return true;
+    host = dos_path.empty() ? "." : host_path_of(dos_path);
+    return is_directory(host);
 }
 
 bool is_root(const std::string& directory)
@@ -195,6 +146,9 @@ bool pc_dos_find_first(const char* pattern, uint16_t attribute_mask)
     }
     const size_t slash = path.rfind('/');
     f.name_pattern = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A pattern typed in UTF-8 is matched in code page 437, as the names are.
+    if (const std::optional<std::string> cp437 = cp437_name(f.name_pattern))
+        f.name_pattern = *cp437;
     // A mask of the volume label alone asks for the label, which no host
     // directory has; an empty name matches nothing.
     if (attribute_mask == DOS_ATTRIBUTE_VOLUME || f.name_pattern.empty())
@@ -203,7 +157,7 @@ bool pc_dos_find_first(const char* pattern, uint16_t attribute_mask)
     if (!host_directory(dos_directory, f.directory))
         return false;
     std::vector<std::string> names;
-    if (!read_directory(f.directory, names))
+    if (!read_host_directory(f.directory, names))
         return false;
     if (!is_root(f.directory)) {
         f.entries.push_back({".", "."});

@@ -1,7 +1,13 @@
 #include "dos/dos_names.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstring>
 #include <set>
+
+#include "dos/dos_code_page.h"
 
 namespace {
 
@@ -10,36 +16,42 @@ enum : size_t {
     EXTENSION_LENGTH = 3,
 };
 
+// A character DOS allows in a name, in code page 437.
 bool dos_character(char c)
 {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
         return true;
+    if (static_cast<unsigned char>(c) >= 0x80)
+        return cp437_name_letter(static_cast<uint8_t>(c));
     return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upper_text(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = upper(c);
-    return out;
-}
+char upper(char c) { return static_cast<char>(dos_upper(static_cast<uint8_t>(c))); }
 
 // The characters of a name part as an alias holds them: upper case, blanks
-// and dots left out, any other character DOS does not allow (a UTF-8
-// sequence counts as one) turned into "_".
+// and dots left out, letters code page 437 has in their code, any other
+// character DOS does not allow (a UTF-8 sequence counts as one) turned
+// into "_".
 std::string alias_part(std::string_view part)
 {
     std::string out;
-    for (size_t i = 0; i < part.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(part[i]);
-        if (c == ' ' || c == '.')
+    const auto* bytes = reinterpret_cast<const uint8_t*>(part.data());
+    for (size_t i = 0; i < part.size();) {
+        const utf8_sequence s = decode_utf8(bytes + i, part.size() - i);
+        const std::string_view character = part.substr(i, s.length);
+        i += s.length;
+        if (character == " " || character == ".")
             continue;
-        if (c >= 0x80 && c < 0xC0)
-            continue; // continuation byte of a sequence already replaced
-        out += dos_character(static_cast<char>(c)) ? upper(static_cast<char>(c)) : '_';
+        if (s.kind != utf8_sequence::valid) {
+            // A broken sequence counts as one character with the bytes
+            // that continue it.
+            while (i < part.size() && (bytes[i] & 0xC0u) == 0x80)
+                ++i;
+            out += '_';
+            continue;
+        }
+        const std::optional<std::string> code = cp437_name(character);
+        out += code && dos_character((*code)[0]) ? *code : std::string("_");
     }
     return out;
 }
@@ -108,9 +120,15 @@ void split_fields(std::string_view name, char (&fields)[BASE_LENGTH + EXTENSION_
 
 bool is_short_name(std::string_view host_name)
 {
-    const size_t dot = host_name.find('.');
-    const std::string_view base = host_name.substr(0, dot);
-    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : host_name.substr(dot + 1);
+    const std::optional<std::string> cp437 = cp437_name(host_name);
+    return cp437 && is_dos_name(*cp437);
+}
+
+bool is_dos_name(std::string_view name)
+{
+    const size_t dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
     if (base.empty() || base.size() > BASE_LENGTH || extension.size() > EXTENSION_LENGTH)
         return false;
     if (dot != std::string_view::npos && extension.empty())
@@ -128,7 +146,7 @@ std::map<std::string, std::string> dos_names_of(std::vector<std::string> host_na
     for (const std::string& host : host_names) {
         if (!is_short_name(host))
             continue;
-        const std::string dos = upper_text(host);
+        const std::string dos = *cp437_name(host);
         if (taken.insert(dos).second)
             names[host] = dos;
     }
@@ -154,4 +172,82 @@ bool dos_pattern_matches(std::string_view pattern, std::string_view dos_name)
             return false;
     }
     return true;
+}
+
+bool read_host_directory(const std::string& path, std::vector<std::string>& names)
+{
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr)
+        return false;
+    while (const dirent* d = readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0)
+            names.emplace_back(d->d_name);
+    }
+    closedir(dir);
+    return true;
+}
+
+namespace {
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::string joined(const std::string& directory, const std::string& name)
+{
+    if (directory.empty())
+        return name;
+    return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+// The entry of directory that part names when no entry has that exact
+// name; empty when none does.
+std::string entry_named(const std::string& directory, const std::string& part)
+{
+    std::vector<std::string> names;
+    if (!read_host_directory(directory.empty() ? "." : directory, names))
+        return {};
+    const std::string wanted = dos_compare_form(part);
+    const std::map<std::string, std::string> dos_names = dos_names_of(names);
+    for (const auto& [host, dos] : dos_names) {
+        if (dos == wanted)
+            return host;
+    }
+    for (const auto& [host, dos] : dos_names) {
+        if (dos_compare_form(host) == wanted)
+            return host; // the first in sorted order, when several differ in case only
+    }
+    return {};
+}
+
+} // namespace
+
+std::string host_path_of(std::string_view dos_path)
+{
+    std::string path(dos_path);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.empty() || exists(path))
+        return path;
+    std::string host = path[0] == '/' ? "/" : "";
+    size_t at = 0;
+    while (at < path.size()) {
+        size_t end = path.find('/', at);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(at, end - at);
+        at = end + 1;
+        if (part.empty())
+            continue;
+        if (part == "." || part == ".." || exists(joined(host, part))) {
+            host = joined(host, part);
+            continue;
+        }
+        const std::string entry = entry_named(host, part);
+        if (entry.empty())
+            return path;
+        host = joined(host, entry);
+    }
+    return host;
 }
