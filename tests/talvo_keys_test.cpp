@@ -168,6 +168,14 @@ TEST(TalvoKeys, ExtendedScan1BhEndsTheLoop)
     EXPECT_EQ(page_of(r.dumps[2]), closing_rows);
 }
 
+// Ctrl-Break: DOS ends the program at its next check, as Ctrl+C does; the
+// keys after it are never read.
+TEST(TalvoKeys, CtrlBreakEndsTheProgram)
+{
+    const run_result r = run_program("talvo", {"-V0", make_file(forty_lines)}, "Down CtrlBreak Esc");
+    EXPECT_EQ(r.status, 130);
+}
+
 TEST(TalvoKeys, BeepIsATonePerRefusedMove)
 {
     const run_result r = run_program("talvo", {"-V0", make_file(short_lines)}, "Up Up Esc");

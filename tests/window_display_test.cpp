@@ -541,12 +541,20 @@ TEST_F(WindowDisplay, StartedFromTheDesktopTheViewerOpensAWindowAndTheWheelMoves
     program_ = -1;
 }
 
-TEST_F(WindowDisplay, ClosingTheWindowEndsTheProgramAtOnceLikeCtrlC)
+// Closing the window, Ctrl+C and Ctrl-Break end the program as Ctrl+C
+// does in the terminal.
+TEST_F(WindowDisplay, ClosingTheWindowCtrlCAndCtrlBreakEndTheProgramAtOnce)
 {
-    start("talvo", {}, {});
-    session->close_window(window_);
-    EXPECT_EQ(wait_exit(program_, 2000ms), 130) << errors();
-    program_ = -1;
+    const std::string file = make_file(numbered_lines(20));
+    for (const char* way : {"close", "ctrl+c", "ctrl+Pause"}) {
+        start("talvo", {"-V0", file}, {});
+        if (std::string(way) == "close")
+            session->close_window(window_);
+        else
+            press(way);
+        EXPECT_EQ(wait_exit(program_, 2000ms), 130) << way << ": " << errors();
+        program_ = -1;
+    }
 }
 
 TEST_F(WindowDisplay, SmoothScalingBlendsNeighbouringPixelsAndCrispKeepsThePalette)

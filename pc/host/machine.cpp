@@ -24,7 +24,7 @@ void machine_reset(const host_settings& settings)
     cpu_reset();
     speaker_reset();
     keyboard_bios_reset();
-    dos_console_reset();
+    dos_console_reset(); // after the keyboard BIOS: DOS takes its Ctrl-Break vector
     dos_find_reset();
     dos_files_reset();
     dos_memory_reset();

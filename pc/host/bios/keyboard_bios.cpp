@@ -43,6 +43,8 @@ void keyboard_bios_break()
 {
     keyboard_bios.head = keyboard_bios.tail = 0;
     keyboard_bios_push(0x0000);
+    if (keyboard_bios.ctrl_break_vector != nullptr)
+        keyboard_bios.ctrl_break_vector();
 }
 
 bool keyboard_bios_empty() { return empty(); }

@@ -12,6 +12,7 @@ struct keyboard_bios_state {
     uint8_t tail = 0;         // next free slot
     uint32_t waits = 0;       // AH=00h calls that found the buffer empty
     uint32_t dropped = 0;     // keys dropped on a full buffer
+    void (*ctrl_break_vector)() = nullptr; // INT 1Bh, called on Ctrl-Break (DOS sets its break flag)
 };
 extern keyboard_bios_state keyboard_bios;
 
@@ -19,6 +20,8 @@ void keyboard_bios_reset();
 void keyboard_bios_push(uint16_t key); // a key arrives; dropped with a beep when the buffer is full
 bool keyboard_bios_empty();
 bool keyboard_bios_has_room();
-void keyboard_bios_break();            // Ctrl-Break: the buffer is emptied and 0000h stored
+// Ctrl-Break, from every presenter and the headless script's CtrlBreak:
+// the buffer is emptied, 0000h stored and INT 1Bh called.
+void keyboard_bios_break();
 
 #endif

@@ -6,13 +6,21 @@
 
 #include "dos/dos_command_line.h"
 #include "dos/dos_files.h"
+#include "bios/keyboard_bios.h"
 #include "pc.h"
 #include "presenter.h"
 #include "settings.h"
 
 dos_console_state dos_console;
 
-void dos_console_reset() { dos_console = dos_console_state{}; }
+// DOS's INT 1Bh handler: the break is acted on at the next check.
+void dos_ctrl_break() { dos_console.break_pending = true; }
+
+void dos_console_reset()
+{
+    dos_console = dos_console_state{};
+    keyboard_bios.ctrl_break_vector = dos_ctrl_break;
+}
 
 void dos_break_exit()
 {

@@ -14,6 +14,8 @@ struct dos_console_state {
 };
 extern dos_console_state dos_console;
 
+// Also points the BIOS's Ctrl-Break vector (INT 1Bh) at DOS, so it comes
+// after the keyboard BIOS's reset.
 void dos_console_reset();
 
 // DOS's own Ctrl-C action: the program ends at once, without its closing

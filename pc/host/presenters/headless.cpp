@@ -58,7 +58,7 @@ public:
         if (arrival_ns > machine_clock.now_ns)
             machine_clock.now_ns = arrival_ns;
         last_taken_ns_ = machine_clock.now_ns;
-        keyboard_bios_push(next.key);
+        type(next.key);
     }
 
     // One key at a time: a key of the script is typed when the one before
@@ -70,7 +70,7 @@ public:
         const uint64_t arrival_ns = last_taken_ns_ + script_.front().wait_ms * 1000000u;
         if (arrival_ns > machine_clock.now_ns)
             return;
-        keyboard_bios_push(script_.front().key);
+        type(script_.front().key);
         script_.pop_front();
         last_taken_ns_ = machine_clock.now_ns;
     }
@@ -80,6 +80,14 @@ public:
     void finish(int) override { dump("exit"); }
 
 private:
+    static void type(uint16_t key)
+    {
+        if (key == KEY_CTRL_BREAK)
+            keyboard_bios_break();
+        else
+            keyboard_bios_push(key);
+    }
+
     void dump(const char* event)
     {
         if (dump_dir_.empty())

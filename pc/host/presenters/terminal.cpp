@@ -242,7 +242,6 @@ public:
 
     void wait_key() override
     {
-        present();
         while (keyboard_bios_empty()) {
             read_input(INPUT_SLICE_MS);
             check_signals();

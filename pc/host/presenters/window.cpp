@@ -320,11 +320,14 @@ private:
             draw(false);
             return;
         }
+        if (k.sym == SDLK_c && ctrl && !alt) {
+            // Ctrl+C ends the program at once, as in the terminal.
+            dos_break_exit();
+        }
         if (k.sym == SDLK_PAUSE && ctrl) {
             // Ctrl-Break: the BIOS empties its buffer and stores 0000h; DOS
             // ends the program at its next check.
             keyboard_bios_break();
-            dos_console.break_pending = true;
             return;
         }
         if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) {
