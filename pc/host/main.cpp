@@ -8,6 +8,7 @@
 #include "pc.h"
 #include "presenters/presenters.h"
 #include "settings.h"
+#include "speech/speech.h"
 
 extern char** environ;
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     }
     set_presenter(std::move(display));
     machine_reset(settings);
+    speech_power_on(settings);
     dos_command_line_prepare(rules_of_program(BIGPRINT_PROGRAM), argc, argv);
     program_entry(static_cast<int>(dos_command_line.arguments.size()), dos_command_line.pointers.data());
     pc_dos_exit(0);

@@ -31,6 +31,7 @@ E nth(size_t value)
 
 bool parse_colours(host_settings& s, const std::string& value, std::string& wrong);
 bool parse_keys(host_settings& s, const std::string& value, std::string& wrong);
+bool parse_speech_rate(host_settings& s, const std::string& value, std::string& wrong);
 
 std::string colour_names()
 {
@@ -65,7 +66,7 @@ const std::vector<setting_row>& table()
         {"BIGPRINT_SYMBOLS", {"quadrants", "sextants"}, "", nullptr,
          [](host_settings& s, size_t v) { s.symbols = nth<picture_symbols>(v); }, nullptr},
         {"BIGPRINT_KEYS", {},
-         "key names separated by blanks: Esc Enter Tab ShiftTab Space Backspace F1-F10 Up Down Left Right PgUp "
+         "key names separated by blanks: Esc Enter Tab ShiftTab Space Backspace F1-F10 F12 Up Down Left Right PgUp "
          "PgDn Home End CtrlBreak AltX, a printable character, 0xSSCC, and wait:MS before a key",
          nullptr, nullptr, parse_keys},
         {"BIGPRINT_DUMP", {}, "a directory for the screen dumps", nullptr, nullptr,
@@ -73,6 +74,9 @@ const std::vector<setting_row>& table()
              s.dump_directory = value;
              return true;
          }},
+        {"BIGPRINT_SPEECH", {"key", "auto", "off"}, "", "key",
+         [](host_settings& s, size_t v) { s.speech = nth<speech_setting>(v); }, nullptr},
+        {"BIGPRINT_SPEECH_RATE", {}, "words a minute from 80 to 450", nullptr, nullptr, parse_speech_rate},
     };
     return table_rows;
 }
@@ -137,6 +141,17 @@ bool parse_keys(host_settings& s, const std::string& value, std::string& wrong)
         s.keys.push_back({key, wait});
         wait = 0;
     }
+    return true;
+}
+
+bool parse_speech_rate(host_settings& s, const std::string& value, std::string&)
+{
+    if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int rate = std::stoi(value);
+    if (rate < 80 || rate > 450)
+        return false;
+    s.speech_rate = static_cast<uint16_t>(rate);
     return true;
 }
 

@@ -57,6 +57,13 @@ struct colour_scheme {
     uint8_t pair_background = 0; // RGBI colour number, pair only
 };
 
+// When the screen is read aloud.
+enum class speech_setting {
+    key,       // F12 speaks the screen
+    automatic, // every new screen, when the program waits; F12 too
+    off,
+};
+
 // One key of the headless display's script.
 struct scripted_key {
     uint16_t key = 0;     // BIOS key word
@@ -76,6 +83,8 @@ struct host_settings {
     picture_symbols symbols{};            // BIGPRINT_SYMBOLS (terminal)
     std::vector<scripted_key> keys;       // BIGPRINT_KEYS (headless)
     std::string dump_directory;           // BIGPRINT_DUMP (headless); empty: no dumps
+    speech_setting speech{};              // BIGPRINT_SPEECH
+    uint16_t speech_rate = 0;             // BIGPRINT_SPEECH_RATE: words a minute; 0: the voice's own
 };
 
 // Every setting at its default.

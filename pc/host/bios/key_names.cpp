@@ -92,6 +92,10 @@ bool parse_key_name(std::string_view name, uint16_t& key)
                 key = static_cast<uint16_t>(KEY_F1 + (n - 1) * 0x100);
                 return true;
             }
+            if (n == 12) {
+                key = KEY_F12;
+                return true;
+            }
         }
     }
     if (name.size() == 4 && name.substr(0, 3) == "Alt") {

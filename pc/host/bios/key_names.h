@@ -15,6 +15,7 @@ enum : uint16_t {
     KEY_SPACE = 0x3920,
     KEY_BACKSPACE = 0x0E08,
     KEY_F1 = 0x3B00, // F1-F10: 3B00h-4400h
+    KEY_F12 = 0x8600,
     KEY_UP = 0x4800,
     KEY_DOWN = 0x5000,
     KEY_LEFT = 0x4B00,
@@ -42,7 +43,7 @@ uint16_t key_of_ctrl_letter(char letter);
 // with Alt and the keypad, it has no scan code); 0 for any other.
 uint16_t key_of_typed_character(char32_t c);
 // A key name of the script: Esc, Enter, Tab, ShiftTab, Space, Backspace,
-// F1-F10, Up, Down, Left, Right, PgUp, PgDn, Home, End, CtrlBreak, AltX, a
+// F1-F10, F12, Up, Down, Left, Right, PgUp, PgDn, Home, End, CtrlBreak, AltX, a
 // single printable character, or 0xSSCC.
 bool parse_key_name(std::string_view name, uint16_t& key);
 

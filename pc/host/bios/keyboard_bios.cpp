@@ -3,6 +3,7 @@
 #include "board/speaker.h"
 #include "pc.h"
 #include "presenter.h"
+#include "resident.h"
 
 enum : uint16_t {
     FULL_BUFFER_HERTZ = 880, // the beep for a key dropped on a full buffer
@@ -25,6 +26,8 @@ void keyboard_bios_reset() { keyboard_bios = keyboard_bios_state{}; }
 
 void keyboard_bios_push(uint16_t key)
 {
+    if (resident.key != nullptr && resident.key(key))
+        return; // the resident's own key: the program never sees it
     const uint8_t next = static_cast<uint8_t>((keyboard_bios.tail + 1) % SLOTS);
     if (next == keyboard_bios.head) {
         // Buffer full: the BIOS beeps and drops the key.
@@ -54,6 +57,8 @@ uint16_t pc_key_wait()
 {
     if (empty()) {
         ++keyboard_bios.waits;
+        if (resident.waits_for_key != nullptr)
+            resident.waits_for_key();
         current_presenter().present();
         while (empty())
             current_presenter().wait_key();

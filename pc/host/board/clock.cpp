@@ -1,7 +1,8 @@
 #include "board/clock.h"
 
 #include "pc.h"
-#include "presenter.h"
+#include "board/speaker.h"
+#include "resident.h"
 
 clock_state machine_clock;
 
@@ -9,6 +10,9 @@ void clock_reset() { machine_clock = clock_state{}; }
 
 void pc_delay_ms(uint16_t milliseconds)
 {
-    current_presenter().delay(milliseconds);
-    clock_advance_ns(uint64_t{milliseconds} * 1000000u);
+    // A delay while the speaker sounds is the length of a tone, not a pause.
+    if (resident.pause != nullptr && !speaker.sounding)
+        resident.pause(milliseconds);
+    else
+        machine_pause(milliseconds);
 }

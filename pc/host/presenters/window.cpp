@@ -330,6 +330,10 @@ private:
             keyboard_bios_break();
             return;
         }
+        if (k.sym == SDLK_F12) {
+            keyboard_bios_push(KEY_F12); // the host's speech takes it before the buffer
+            return;
+        }
         if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) {
             keyboard_bios_push(static_cast<uint16_t>(KEY_F1 + (k.sym - SDLK_F1) * 0x100));
             return;
