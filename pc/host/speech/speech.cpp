@@ -26,6 +26,7 @@ speech_state speech;
 enum : uint16_t {
     BEEP_HERTZ = 880,
     PAUSE_SLICE_MS = 50, // how often a pause held for the speech looks for keys
+    SLOWEST_WORDS_A_MINUTE = 80,
 };
 
 voice* the_voice()
@@ -105,8 +106,18 @@ void pause(uint16_t milliseconds)
     if (words != speech.started || (speech.cut_off && !speaking()))
         speak(words);
     machine_pause(milliseconds);
-    while (speaking() && !pc_key_waiting())
+    // Held no longer than twice the time the words take at the slowest
+    // rate, should a voice never report its end.
+    uint64_t count = 0;
+    for (size_t i = 0; i < speech.started.size(); ++i)
+        count += speech.started[i] != ' ' && speech.started[i] != '\n' &&
+                 (i == 0 || speech.started[i - 1] == ' ' || speech.started[i - 1] == '\n');
+    uint64_t held_ms = milliseconds;
+    const uint64_t longest_ms = 2 * count * 60000 / SLOWEST_WORDS_A_MINUTE + milliseconds;
+    while (speaking() && held_ms < longest_ms && !pc_key_waiting()) {
         machine_pause(PAUSE_SLICE_MS);
+        held_ms += PAUSE_SLICE_MS;
+    }
 }
 
 } // namespace
