@@ -36,6 +36,7 @@ TEST(SpeechViewer, F12SpeaksTheScreenAsTheTableSays)
 {
     const std::string two_lines = make_file("Hello world\nsecond line\n");
     const std::string thirty = make_file(numbered_lines(30));
+    const std::string prose = make_file("The quick brown fox jumps\nabcdefghijklmnop\n");
     const struct {
         const char* what;
         std::vector<std::string> args;
@@ -46,6 +47,10 @@ TEST(SpeechViewer, F12SpeaksTheScreenAsTheTableSays)
          {"line 1, column 1.", "Hello worl.", "second lin.", "end of text."}},
         {"status row further down", {"talvo", "-V0", thirty}, "PgDn PgDn Down Right F12 Esc",
          {"line 12, column 2.", "2.", "3.", "4.", "5.", "6."}}, // lines 12 to 16 from their second digit
+        {"wrapped page: a line over several rows is one sentence", {"talvo", "-V0", "-W", prose}, "F12 Esc",
+         {"line 1, column 1.", "The quick brown fox jumps.", "abcdefghi."}}, // the rest on the next page
+        {"the same page unwrapped: each row as shown", {"talvo", "-V0", prose}, "F12 Esc",
+         {"line 1, column 1.", "The quick.", "abcdefghij.", "end of text."}},
         {"graphics level", {"talvo", "-V1", two_lines}, "F12 Esc",
          {"line 1, column 1.", "Hello world.", "second line.", "end of text."}},
         {"help screen", {"talvo", "-V0", two_lines}, "F1 F12 Esc Esc",
