@@ -81,7 +81,7 @@ TEST(SpeechViewer, MessageScreensAreReadAsShown)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         voice_log log;
-        EXPECT_EQ(run_speaking(c.args, "F12 Esc", log), 0);
+        EXPECT_EQ(run_speaking(c.args, "F12 Esc", log), 1); // a run ending on a failure screen
         ASSERT_EQ(log.spoken.size(), 1u);
         const sentences s = said(log, 0);
         ASSERT_GE(s.size(), 2u);
