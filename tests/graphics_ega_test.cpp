@@ -46,6 +46,23 @@ TEST(EgaGraphicsController, ModeSetLeavesTheBiosValues)
     EXPECT_EQ(planes_at_0(), (std::vector<uint8_t>{0x5A, 0x5A, 0x5A, 0x5A}));
 }
 
+// A0000h is decoded as the miscellaneous register's memory map says, not as
+// the mode the BIOS set.
+TEST(EgaGraphicsController, TheMemoryMapDecidesWhetherA0000hIsDecoded)
+{
+    planar_mode();
+    gc(GC_MISCELLANEOUS, 0x0D); // B8000h
+    pc_video_write_byte(BYTE0, 0x5A);
+    EXPECT_EQ(planes_at_0(), (std::vector<uint8_t>{0, 0, 0, 0}));
+    gc(GC_MISCELLANEOUS, 0x05); // A0000h, 64 KB
+    pc_video_write_byte(BYTE0, 0x5A);
+    EXPECT_EQ(planes_at_0(), (std::vector<uint8_t>{0x5A, 0x5A, 0x5A, 0x5A}));
+    power_on(adapter_setting::ega); // text mode 3
+    EXPECT_EQ(pc_video_read_byte(BYTE0), 0xFF); // nothing answers at A0000h
+    gc(GC_MISCELLANEOUS, 0x05);
+    EXPECT_EQ(pc_video_read_byte(BYTE0), 0x00); // plane 0 of the cleared planes
+}
+
 struct write_case {
     const char* name;
     std::vector<std::pair<uint8_t, uint8_t>> registers; // index, value

@@ -5,7 +5,6 @@
 #include "video/cga.h"
 #include "machine.h"
 #include "pc.h"
-#include "bios/video_bios.h"
 #include "video/video_memory.h"
 
 ega_state ega_device;
@@ -56,10 +55,12 @@ const bios_mode_values bios_modes[] = {
      {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F}, 0x0F},
 };
 
+// The graphics controller decodes A0000h when its miscellaneous register's
+// memory map says so (00: A0000h for 128 KB, 01: A0000h for 64 KB), whatever
+// mode the BIOS set.
 bool planar_window()
 {
-    return ega_planar_mode(video_bios.mode) &&
-           (ega_device.graphics.miscellaneous & GC_MEMORY_MAP) <= GC_MEMORY_MAP_A0000_64K;
+    return (ega_device.graphics.miscellaneous & GC_MEMORY_MAP) <= GC_MEMORY_MAP_A0000_64K;
 }
 
 void set_graphics_register(uint8_t index, uint8_t value)
