@@ -48,6 +48,8 @@ std::string filled(std::string text, const std::string& dir)
 {
     for (size_t at; (at = text.find("{dir}")) != std::string::npos;)
         text.replace(at, 5, dir);
+    for (size_t at; (at = text.find("{talvo}")) != std::string::npos;)
+        text.replace(at, 7, program_path("talvo"));
     return text;
 }
 
@@ -112,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"1:1", "uber", "\n", "", "", ""}, ""},
         command_case{"UmlautNameListed", "mexa", {"-V0", "names/\xc3\xbc*.*"}, {"\x9A" "BER.TXT", "", "", "", "", ""}, ""},
         command_case{"AliasListed", "mexa", {"-V0", "names/*.tex"}, {"LONGFI~1", ".TEX", "", "", "", ""}, ""},
+        // Standard input, through a shell: piped, redirected, or named "-".
+        command_case{"PipeWithoutAName", "/bin/sh", {"-c", "printf 'piped\\r\\n' | '{talvo}' -V0"},
+                     {"1:1", "piped", "\n", "", "", ""}, ""},
+        command_case{"RedirectedFile", "/bin/sh", {"-c", "'{talvo}' -V0 < world.txt"}, world_page, ""},
+        command_case{"DashForStandardInput", "/bin/sh", {"-c", "cat hello.txt | '{talvo}' -V0 -"}, hello_page, ""},
         command_case{"PatternWithAbsolutePath", "mexa", {"/V0", "{dir}/h*.txt"}, {"HELLO.TXT", "", "", "", "", ""}, ""},
         command_case{"QuotedPatternListsAll", "mexa", {"-V0", "+N", "*.txt"}, {"HELLO.TXT", "WORLD.TXT", "", "", "", ""}, ""},
         command_case{"ExpandedPatternTheLastListed", "mexa", {"/V0", "{dir}/hello.txt", "{dir}/world.txt"},

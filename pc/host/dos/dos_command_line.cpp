@@ -1,11 +1,17 @@
 #include "dos/dos_command_line.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "dos/dos_names.h"
+#include "pc.h"
 
 dos_command_line_state dos_command_line;
 
@@ -116,6 +122,88 @@ std::vector<size_t> named_arguments(command_line_rules rules, const std::vector<
     return names;
 }
 
+namespace {
+
+// The name by which the program opens standard input: the host's name for
+// descriptor 0, in DOS form.
+const char* const STANDARD_INPUT_NAME = "\\dev\\stdin";
+
+// Standard input as a file the program can ask the size of and read: a
+// regular file as it is; a pipe or socket taken in full into a temporary
+// file (never more than one byte past the largest block the program can
+// take, which is enough for its memory warning), put in place of
+// descriptor 0. False when it cannot be done.
+bool standard_input_as_file()
+{
+    struct stat st {};
+    if (fstat(0, &st) != 0)
+        return false;
+    if (S_ISREG(st.st_mode))
+        return true;
+    const char* tmp = std::getenv("TMPDIR");
+    int fd = open(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0)
+        fd = memfd_create("standard input", MFD_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const uint64_t enough = static_cast<uint64_t>(pc_dos_free_far_memory()) + 1;
+    static char buffer[64 * 1024];
+    uint64_t taken = 0;
+    while (taken < enough) {
+        const ssize_t got = read(0, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = write(fd, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                close(fd);
+                return false;
+            }
+            done += put;
+        }
+        taken += static_cast<uint64_t>(got);
+    }
+    const bool placed = dup2(fd, 0) == 0;
+    close(fd);
+    return placed;
+}
+
+// Whether standard input holds a text to show when no file is named: a
+// pipe, a socket or a file, not a terminal or a device such as /dev/null.
+bool standard_input_is_text()
+{
+    struct stat st {};
+    return fstat(0, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISREG(st.st_mode));
+}
+
+// The viewer shows standard input for "-", and when no file is named, if
+// it is a pipe, a socket or a file; else "-" stays the option it is on DOS.
+void show_standard_input(std::vector<std::string>& arguments)
+{
+    bool dash = false;
+    for (const std::string& a : arguments)
+        dash = dash || a == "-";
+    const bool no_name = named_arguments(command_line_rules::talvo, arguments).empty();
+    if (!(dash || no_name) || !standard_input_is_text())
+        return;
+    if (!standard_input_as_file())
+        return;
+    if (!dash) {
+        arguments.push_back(STANDARD_INPUT_NAME);
+        return;
+    }
+    for (std::string& a : arguments) {
+        if (a == "-")
+            a = STANDARD_INPUT_NAME;
+    }
+}
+
+} // namespace
+
 void dos_command_line_prepare(command_line_rules rules, int argc, char** argv)
 {
     dos_command_line = dos_command_line_state{};
@@ -125,6 +213,8 @@ void dos_command_line_prepare(command_line_rules rules, int argc, char** argv)
     for (size_t i = 0; i < host_arguments.size(); ++i)
         arguments.push_back(i == 0 || rules == command_line_rules::other ? host_arguments[i]
                                                                          : dos_form_argument(host_arguments[i]));
+    if (rules == command_line_rules::talvo)
+        show_standard_input(arguments);
     dos_command_line.exit_note = several_names_note(rules, host_arguments, arguments);
     for (std::string& a : arguments)
         dos_command_line.pointers.push_back(a.data());
