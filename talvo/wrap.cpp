@@ -15,10 +15,12 @@
 // and the start of row 1's text in it (wrap_row_start). Moves down walk
 // forward from row 1, a row at a time. Moves up need the rows before a
 // position, which only a walk from the line's start can give: the rows of
-// the line on row 1 are remembered at every MARK_EVERY-th row (the marks),
-// found as far into the line as a move has needed, so that going up inside
-// a long line walks forward from the mark before it, never again from the
-// line's start. Nothing is wrapped ahead of what a move needs.
+// a line are remembered at every MARK_EVERY-th row (the marks), found as
+// far into the line as a move has needed, so that going up inside a long
+// line walks forward from the mark before it, never again from the line's
+// start. Marks are kept for the two lines last gone up in, so that moving
+// to and fro across the end of a long line does not walk it again.
+// Nothing is wrapped ahead of what a move needs.
 #include "talvo.h"
 
 #include <stdio.h>
@@ -34,9 +36,11 @@ enum : uint8_t {
 
 enum : uint16_t {
     MARK_EVERY = 64, // rows between two marks
-    // A continued row holds at least two characters, so a line of 65535
-    // characters has at most 32768 rows: 512 marks cover it.
-    MARKS = 512,
+    // 256 marks cover 16384 rows: a line of 65535 characters at any width
+    // unless its rows are shorter than four characters. Past the last mark
+    // the rows are walked from it, as far as needed.
+    MARKS = 256,
+    MARK_SETS = 2,
     PAGE_ROWS = 2 * LINE_INDEX_ENTRIES, // rows laid out to see a page ahead
     ROW_TEXT = 100,                     // a row's text and its terminating NUL
 };
@@ -48,10 +52,15 @@ struct wrap_row {
     bool continued;    // its line goes on in the next row
 };
 
-static pc_far_size mark_line = 0; // start of the line the marks belong to
-static uint16_t mark_width = 0;   // row_chars the marks were found at; 0: none
-static uint16_t mark_count = 0;   // marks found so far
-static pc_far_size marks[MARKS];  // marks[j]: start of row j * MARK_EVERY of the line
+struct mark_set {
+    pc_far_size line;          // start of the line the marks belong to
+    uint16_t width;            // row_chars they were found at; 0: none
+    uint16_t count;            // marks found so far
+    pc_far_size marks[MARKS];  // marks[j]: start of row j * MARK_EVERY of the line
+};
+
+static mark_set mark_sets[MARK_SETS];
+static uint8_t marks_in_use = 0; // the set of the line last gone up in
 
 static wrap_row row_at(pc_far_size s)
 {
@@ -80,30 +89,39 @@ static pc_far_size after(const wrap_row& row)
     return row.start + row.length + (row.continued ? 0 : 1);
 }
 
-// The marks of the line starting at line_start, at the current row width;
-// forgets those of another line or another width.
-static void marks_for(pc_far_size line_start)
+// The marks of the line starting at line_start, at the current row width:
+// the set that has them, or the other set, which forgets its line.
+static mark_set& marks_for(pc_far_size line_start)
 {
-    if (mark_width == screen_state.row_chars && mark_line == line_start)
-        return;
-    mark_line = line_start;
-    mark_width = screen_state.row_chars;
-    marks[0] = line_start;
-    mark_count = 1;
+    const uint16_t width = screen_state.row_chars;
+    for (uint8_t i = 0; i < MARK_SETS; ++i) {
+        if (mark_sets[i].width == width && mark_sets[i].line == line_start) {
+            marks_in_use = i;
+            return mark_sets[i];
+        }
+    }
+    marks_in_use = static_cast<uint8_t>((marks_in_use + 1) % MARK_SETS);
+    mark_set& set = mark_sets[marks_in_use];
+    set.line = line_start;
+    set.width = width;
+    set.marks[0] = line_start;
+    set.count = 1;
+    return set;
 }
 
-// Finds the marks of the line up to position p, as far as the table holds.
-static void marks_cover(pc_far_size p)
+// Finds the marks of the set's line up to position p, as far as the table
+// holds.
+static void marks_cover(mark_set& set, pc_far_size p)
 {
-    while (mark_count < MARKS && marks[mark_count - 1] < p) {
-        pc_far_size s = marks[mark_count - 1];
+    while (set.count < MARKS && set.marks[set.count - 1] < p) {
+        pc_far_size s = set.marks[set.count - 1];
         for (uint16_t k = 0; k < MARK_EVERY; ++k) {
             const wrap_row row = row_at(s);
             if (!row.continued)
                 return; // the line ends before the next mark
             s = after(row);
         }
-        marks[mark_count++] = s;
+        set.marks[set.count++] = s;
     }
 }
 
@@ -112,16 +130,16 @@ static void marks_cover(pc_far_size p)
 // start of the next line); returns how many rows are still to go.
 static uint16_t rows_up_in_line(pc_far_size end, uint16_t n)
 {
-    marks_for(wrap_line_start);
-    marks_cover(end);
-    uint16_t j = static_cast<uint16_t>(mark_count - 1);
-    while (j != 0 && marks[j] >= end)
+    mark_set& set = marks_for(wrap_line_start);
+    marks_cover(set, end);
+    uint16_t j = static_cast<uint16_t>(set.count - 1);
+    while (j != 0 && set.marks[j] >= end)
         --j;
     // The rows from the mark up to end; only the last MARK_EVERY are kept
     // (there are more only past the marks the table holds).
     pc_far_size kept[MARK_EVERY];
     pc_far_size count = 0;
-    for (pc_far_size s = marks[j]; s < end;) {
+    for (pc_far_size s = set.marks[j]; s < end;) {
         kept[count % MARK_EVERY] = s;
         ++count;
         s = after(row_at(s));
@@ -194,7 +212,8 @@ static void row_holding(pc_far_size p)
 void wrap_on()
 {
     wrap_lines = 1;
-    mark_width = 0; // marks are found afresh for every wrapped view
+    for (uint8_t i = 0; i < MARK_SETS; ++i)
+        mark_sets[i].width = 0; // marks are found afresh for every wrapped view
     wrap_line_start = line_index[0].line_start;
     // Row 1 keeps the character at the left of row 1, or the line's last
     // one when the columns had passed the line's end.
