@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bios/key_names.h"
+#include "bios/keyboard_bios.h"
 #include "machine.h"
 #include "presenter.h"
 #include "settings.h"
@@ -45,19 +46,15 @@ public:
     {
     }
     void present() override {}
-    uint16_t wait_key() override
+    void wait_key() override
     {
         if (waits_ != nullptr)
             waits_->push_back(clock_type::now());
         if (next_ == keys_.size())
             throw keys_ended{};
-        return keys_[next_++];
+        keyboard_bios_push(keys_[next_++]);
     }
-    bool poll_key(uint16_t& key) override
-    {
-        key = wait_key();
-        return true;
-    }
+    void poll_keys() override {}
     void delay(uint16_t) override {}
     void tone(bool, uint16_t) override {}
     void finish(int) override { throw program_ended{}; }

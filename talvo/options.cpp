@@ -105,7 +105,7 @@ static const char* const failure_reasons[6] = {
     0,                                                 // cannot_open
     "no line end within 1024 bytes",                   // no_line_ends
     "bad delay: give milliseconds from 500 to 9999",   // bad_delay
-    "bad option: the options are -A and -V",           // bad_option
+    "bad option: the options are -A, -V and -W",      // bad_option
     "not enough memory",                               // no_memory
 };
 

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         command_case{"RelativePath", "talvo", {"-V0", "sub/../hello.txt"}, hello_page, ""},
         // A path that names nothing is an option, as on DOS.
         command_case{"MissingPathIsAnOption", "talvo", {"-V0", "{dir}/missing.txt"}, bad_option_rows,
-                     "talvo: {dir}/missing.txt: bad option: the options are -A and -V\n"},
+                     "talvo: {dir}/missing.txt: bad option: the options are -A, -V and -W\n"},
         command_case{"FolderCannotBeOpened", "talvo", {"-V0", "{dir}/sub"}, cannot_open_rows,
                      "talvo: {dir}/sub: Is a directory\n"},
         command_case{"SeveralFilesTheLastShown", "talvo", {"-V0", "{dir}/hello.txt", "{dir}/world.txt"}, world_page,

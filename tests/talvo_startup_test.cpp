@@ -68,7 +68,7 @@ const std::vector<std::string> bad_option_rows = {"Format is:", "TALVO file", "f
 
 const std::string no_file = "no file named";
 const std::string bad_delay = "bad delay: give milliseconds from 500 to 9999";
-const std::string bad_option = "bad option: the options are -A and -V";
+const std::string bad_option = "bad option: the options are -A, -V and -W";
 
 void PrintTo(const options_case& c, std::ostream* os) { *os << c.name; }
 
