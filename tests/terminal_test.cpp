@@ -675,6 +675,32 @@ TEST_F(TerminalDisplay, EachNotchOfTheMouseWheelMovesTheTextThreeLines)
     std::filesystem::remove_all(dir, ec);
 }
 
+TEST_F(TerminalDisplay, InTheListerANotchDownTurnsOneScreenfulAndANotchUpNothing)
+{
+    // The lister turns a screenful for any key and never goes back.
+    const std::string dir = make_temp_dir("bigprint-wheel-lister");
+    for (int i = 0; i < 30; ++i)
+        std::ofstream(dir + "/F" + std::to_string(100 + i) + ".TXT").close();
+    const run_result headless = run_program("mexa", {"+n"}, "Down Down Esc", {}, dir);
+    ASSERT_GE(headless.dumps.size(), 3u) << headless.error_output;
+    const std::vector<std::string> first = read_large_lines(headless.dumps[0]);
+    const std::vector<std::string> second = read_large_lines(headless.dumps[1]);
+    ASSERT_NE(first, second);
+    terminal_run run(80, 25, "cd " + shell_quote(dir) + " && " + shell_quote(program_path("mexa")) + " +n");
+    terminal_capture t;
+    ASSERT_TRUE(run.shows(0, 0, first, t)) << t.text();
+    run.session->send_keys({"-l", "\033[M`!!"}); // up: nothing
+    run.session->send_keys({"-l", "\033[Ma!!"}); // down: the next screenful, one only
+    ASSERT_TRUE(run.shows(0, 0, second, t)) << t.text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(read_large_lines(run.session->capture().screen(0, 0, 80, 25)), second);
+    run.session->send_keys({"Escape"});
+    ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+    EXPECT_EQ(run.session->tmux({"display-message", "-p", "#{mouse_any_flag}"}), "0\n");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 TEST_F(TerminalDisplay, KeysReachTheProgramAsTheBiosGivesThem)
 {
     struct key_case {

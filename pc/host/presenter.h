@@ -31,9 +31,25 @@ public:
     virtual void finish(int status) = 0;
 };
 
-// Lines the text moves for each notch of the mouse wheel: the presenters
-// give each notch as this many Down (or Up) keys.
-constexpr int WHEEL_LINES = 3;
+// What a notch of the mouse wheel gives the program: per_notch keys, down
+// (the wheel turned towards the reader) or up; a key of 0 gives nothing.
+// The viewer's, the default (presenter.cpp): three lines a notch, as Down
+// and Up. The lister's comes with its start-up (lister_wheel.cpp).
+struct wheel_keys {
+    uint16_t down; // BIOS key word
+    uint16_t up;
+    int per_notch;
+};
+extern const wheel_keys program_wheel;
+
+// The keys of one notch of the wheel, in order.
+template <typename Add>
+void wheel_notch(bool down, Add add)
+{
+    const uint16_t key = down ? program_wheel.down : program_wheel.up;
+    for (int i = 0; key != 0 && i < program_wheel.per_notch; ++i)
+        add(key);
+}
 
 presenter& current_presenter();
 void set_presenter(std::unique_ptr<presenter> p);

@@ -474,17 +474,17 @@ private:
         return any;
     }
 
-    // A notch of the mouse wheel: WHEEL_LINES lines up or down, as the keys.
+    // Notches of the mouse wheel, as the program takes them (presenter.h).
     void take_mouse()
     {
         MEVENT event{};
         while (getmouse(&event) == OK) {
-            const uint16_t key = (event.bstate & BUTTON4_PRESSED) != 0   ? bios_key::up
-                                 : (event.bstate & BUTTON5_PRESSED) != 0 ? bios_key::down
-                                                                         : 0;
             // A wheel spun fast fills the keyboard buffer without a beep.
-            for (int i = 0; key != 0 && i < WHEEL_LINES && keyboard_bios_has_room(); ++i)
-                keyboard_bios_push(key);
+            if ((event.bstate & (BUTTON4_PRESSED | BUTTON5_PRESSED)) != 0)
+                wheel_notch((event.bstate & BUTTON5_PRESSED) != 0, [](uint16_t key) {
+                    if (keyboard_bios_has_room())
+                        keyboard_bios_push(key);
+                });
         }
     }
 

@@ -294,13 +294,18 @@ private:
             text_input(event.text.text);
             break;
         case SDL_MOUSEWHEEL: {
-            // Each notch WHEEL_LINES lines down (towards the reader) or up.
+            // Notches of the wheel, as the program takes them (presenter.h);
+            // a notch towards the reader is down.
             int notches = event.wheel.y;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
                 notches = -notches;
             // A wheel spun fast fills the keyboard buffer without a beep.
-            for (int i = 0; i < WHEEL_LINES * std::abs(notches) && keyboard_bios_has_room(); ++i)
-                keyboard_bios_push(notches < 0 ? KEY_DOWN : KEY_UP);
+            for (int i = 0; i < std::abs(notches); ++i) {
+                wheel_notch(notches < 0, [](uint16_t key) {
+                    if (keyboard_bios_has_room())
+                        keyboard_bios_push(key);
+                });
+            }
             break;
         }
         default:
