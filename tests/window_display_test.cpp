@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -554,6 +555,74 @@ TEST_F(WindowDisplay, ClosingTheWindowCtrlCAndCtrlBreakEndTheProgramAtOnce)
             press(way);
         EXPECT_EQ(wait_exit(program_, 2000ms), 130) << way << ": " << errors();
         program_ = -1;
+    }
+}
+
+TEST_F(WindowDisplay, SignalsAndTheWindowDestroyedEndItAsInTheTerminal)
+{
+    struct ending {
+        const char* name;
+        int sig;    // sent to the program; 0: the window destroyed by the window system
+        int status; // as the shell reports it
+    };
+    const ending endings[] = {
+        {"SIGTERM", SIGTERM, 128 + SIGTERM},
+        {"SIGHUP", SIGHUP, 128 + SIGHUP},
+        {"window destroyed", 0, 128 + SIGHUP},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.name);
+        start("talvo", {}, {});
+        if (e.sig != 0)
+            kill(program_, e.sig);
+        else
+            session->xdotool("windowclose " + std::to_string(window_));
+        EXPECT_EQ(wait_exit(program_, 1000ms), e.status) << errors();
+        program_ = -1;
+        const std::string said = errors();
+        EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
+// The X server goes away just as the process that started the program
+// ends, with the program's standard output and error as pipes to it (a
+// desktop session closing): the program ends at once, every time.
+TEST(WindowDisplayFaults, TheDesktopsDisplayGoneEndsItWithinASecondEveryTime)
+{
+    if (!on_path("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs it)";
+    const std::string file = make_file("a letter\r\n");
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SCOPED_TRACE(attempt);
+        int number_pipe[2];
+        ASSERT_EQ(pipe(number_pipe), 0);
+        const pid_t server = spawn({"Xvfb", "-displayfd", std::to_string(number_pipe[1]), "-nolisten", "tcp"}, {},
+                                   number_pipe[1]);
+        close(number_pipe[1]);
+        std::string number;
+        char c = 0;
+        while (read(number_pipe[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(number_pipe[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        int output[2];
+        ASSERT_EQ(pipe(output), 0);
+        const pid_t program = spawn({program_path("talvo"), "-V0", file},
+                                    {{"DISPLAY", ":" + number}, {"BIGPRINT_DISPLAY", "window"},
+                                     {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"},
+                                     {"LSAN_OPTIONS", "detect_leaks=0"}},
+                                    output[1], "/proc/self/fd/" + std::to_string(output[1]));
+        close(output[1]);
+        std::this_thread::sleep_for(1500ms); // the window is up and the viewer waits for a key
+        kill(server, SIGKILL);
+        waitpid(server, nullptr, 0);
+        close(output[0]);
+        const int status = wait_exit(program, 1000ms);
+        if (status < 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+        EXPECT_EQ(status, 128 + SIGHUP);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "presenters/window.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include "bios/key_names.h"
 #include "bios/keyboard_bios.h"
 #include "presenters/sdl_library.h"
+#include "presenters/window_endings.h"
 #include "presenters/window_picture.h"
 
 namespace {
@@ -95,6 +98,7 @@ public:
             error = "BIGPRINT_DISPLAY=window: cannot open a window without SDL 2 (" + why + ")";
             return false;
         }
+        window_endings_before_sdl();
         if (sdl.SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = std::string("BIGPRINT_DISPLAY=window: cannot open a window: ") + sdl.SDL_GetError();
             return false;
@@ -106,6 +110,8 @@ public:
             close();
             return false;
         }
+        if (std::strcmp(driver, "x11") == 0)
+            window_endings_on_x11();
         int width = 960;
         int height = 720;
         SDL_Rect usable;
@@ -274,6 +280,20 @@ private:
         }
         if (pending_ && sdl.SDL_GetTicks() - last_frame_ms_ >= FRAME_MS)
             draw(true);
+        check_signals();
+    }
+
+    // A signal ends the program as in the terminal: SIGINT as Ctrl-C does,
+    // the others by that signal.
+    void check_signals()
+    {
+        const int sig = window_pending_signal();
+        if (sig == 0)
+            return;
+        if (sig == SIGINT)
+            dos_break_exit();
+        close_audio();
+        window_end_by_signal(sig);
     }
 
     void handle(const SDL_Event& event)
