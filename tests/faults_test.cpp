@@ -5,7 +5,10 @@
 
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "process_watch.h"
@@ -57,6 +60,35 @@ TEST(TerminalGone, AHangUpEndsTheProgramAsSighupDoesEvenWhenTheSignalIsHeldBack)
         if (ended) {
             EXPECT_EQ(status, 128 + SIGHUP);
         }
+    }
+}
+
+// A full disk under the headless display's dumps: the lost screen is named
+// on standard error and the run fails, whichever dump it was.
+TEST(FullDisk, ADumpThatCannotBeWrittenEndsTheRunWithItsReason)
+{
+    const std::string file = text_file(40);
+    struct full_disk_case {
+        const char* name;
+        const char* program;
+        std::vector<std::string> args;
+        const char* full; // the dump that lands on the full disk
+    };
+    const full_disk_case cases[] = {
+        {"the first screen", "talvo", {"-V0", file}, "0001.txt"},
+        {"the screen at exit", "talvo", {"-V0", file}, "0002.txt"},
+        {"a graphics screen's picture", "talvo", {"-V4", file}, "0001.png"},
+        {"the lister's screen", "mexa", {}, "0001.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dumps = make_temp_dir("bigprint-full");
+        const std::string target = dumps + "/" + c.full;
+        ASSERT_EQ(::symlink("/dev/full", target.c_str()), 0);
+        const run_result r = run_program(c.program, c.args, "Esc", {{"BIGPRINT_DUMP", dumps}});
+        EXPECT_EQ(r.status, 4);
+        EXPECT_EQ(r.error_output,
+                  "headless display: cannot write the screen to " + target + ": No space left on device\n");
     }
 }
 

@@ -1,11 +1,15 @@
 // The headless display: keys from the script in BIGPRINT_KEYS, a virtual
 // clock, and the screen written to BIGPRINT_DUMP at every wait for a key
-// and at exit (in graphics modes with a PNG picture beside the text).
+// and at exit (in graphics modes with a PNG picture beside the text). A dump
+// that cannot be written ends the run with DUMP_FAILED_STATUS and one line
+// on standard error: a run whose screens are lost must not pass for a good
+// one.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "bios/keyboard_bios.h"
@@ -19,6 +23,36 @@
 #include "board/speaker.h"
 
 namespace {
+
+enum : int {
+    SCRIPT_USED_UP_STATUS = 3, // the program waits for a key and the script has no more
+    DUMP_FAILED_STATUS = 4,    // a screen could not be written to BIGPRINT_DUMP
+};
+
+[[noreturn]] void dump_failed(const std::filesystem::path& file, int error)
+{
+    std::fprintf(stderr, "headless display: cannot write the screen to %s: %s\n", file.c_str(),
+                 std::strerror(error));
+    std::fflush(stderr);
+    std::_Exit(DUMP_FAILED_STATUS);
+}
+
+// The whole of text in file, or the reason it is not there.
+bool write_text_file(const std::filesystem::path& file, const std::string& text, int& error)
+{
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        error = errno;
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+    const int write_error = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (written && closed)
+        return true;
+    error = written ? errno : write_error;
+    return false;
+}
 
 class headless_presenter final : public presenter {
 public:
@@ -50,7 +84,7 @@ public:
         if (script_.empty()) {
             std::fprintf(stderr, "headless display: the program waits for a key and BIGPRINT_KEYS has no more\n");
             std::fflush(stderr);
-            std::_Exit(3);
+            std::_Exit(SCRIPT_USED_UP_STATUS);
         }
         const scripted_key next = script_.front();
         script_.pop_front();
@@ -95,7 +129,7 @@ private:
         ++dumps_;
         char name[16];
         std::snprintf(name, sizeof name, "%04u.txt", dumps_);
-        std::ofstream out(std::filesystem::path(dump_dir_) / name, std::ios::binary);
+        std::ostringstream out;
         const screen_snapshot s = take_snapshot();
         out << "event=" << event << " mode=" << s.mode << " adapter=" << adapter_name(s.adapter) << " cols=" << s.columns
             << " rows=" << s.rows << " cursor=" << unsigned{s.cursor_row} << ',' << unsigned{s.cursor_column}
@@ -106,7 +140,10 @@ private:
         if (s.graphics && graphics_picture(picture)) {
             char png[16];
             std::snprintf(png, sizeof png, "%04u.png", dumps_);
-            write_png((std::filesystem::path(dump_dir_) / png).string(), picture);
+            const std::filesystem::path png_file = std::filesystem::path(dump_dir_) / png;
+            errno = 0;
+            if (!write_png(png_file.string(), picture))
+                dump_failed(png_file, errno != 0 ? errno : EIO);
             out << " width=" << picture.width << " height=" << picture.height << " picture=" << png;
         }
         out << '\n';
@@ -123,6 +160,10 @@ private:
             }
             out << '\n';
         }
+        const std::filesystem::path file = std::filesystem::path(dump_dir_) / name;
+        int error = 0;
+        if (!write_text_file(file, out.str(), error))
+            dump_failed(file, error != 0 ? error : EIO);
     }
 
     std::deque<scripted_key> script_;
