@@ -163,9 +163,10 @@ bool pc_dos_find_first(const char* pattern, uint16_t attribute_mask)
         f.entries.push_back({".", "."});
         f.entries.push_back({"..", ".."});
     }
-    const std::map<std::string, std::string> dos_names = dos_names_of(names);
-    for (const std::string& name : names)
-        f.entries.push_back({name, dos_names.at(name)});
+    std::vector<std::string> dos_names = dos_names_in_order(names);
+    f.entries.reserve(f.entries.size() + names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        f.entries.push_back({std::move(names[i]), std::move(dos_names[i])});
     return find_entry();
 }
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
+#include <unordered_set>
 
 #include "dos/dos_code_page.h"
 
@@ -60,7 +60,7 @@ std::string alias_part(std::string_view part)
 // that share their start do not try every number again.
 using next_numbers = std::map<std::string, unsigned>;
 
-std::string make_alias(std::string_view host_name, const std::set<std::string>& taken, next_numbers& next)
+std::string make_alias(std::string_view host_name, const std::unordered_set<std::string>& taken, next_numbers& next)
 {
     std::string_view name = host_name;
     while (!name.empty() && name.front() == '.')
@@ -137,27 +137,48 @@ bool is_dos_name(std::string_view name)
            std::all_of(extension.begin(), extension.end(), dos_character);
 }
 
-std::map<std::string, std::string> dos_names_of(std::vector<std::string> host_names)
+std::vector<std::string> dos_names_in_order(const std::vector<std::string>& host_names)
 {
-    std::sort(host_names.begin(), host_names.end());
-    std::map<std::string, std::string> names;
-    std::set<std::string> taken;
+    // The names are taken in sorted order, by their places in host_names: a
+    // directory of many long names sharing their start costs one sort of
+    // them, not a search among them for every name.
+    std::vector<size_t> sorted(host_names.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = i;
+    std::sort(sorted.begin(), sorted.end(),
+              [&host_names](size_t a, size_t b) { return host_names[a] < host_names[b]; });
+    std::vector<std::string> names(host_names.size());
+    std::unordered_set<std::string> taken; // the DOS names given so far
     // Short names first, so that no alias takes a name that is there as it is.
-    for (const std::string& host : host_names) {
+    for (size_t i : sorted) {
+        const std::string& host = host_names[i];
         if (!is_short_name(host))
             continue;
-        const std::string dos = *cp437_name(host);
+        std::string dos = *cp437_name(host);
         if (taken.insert(dos).second)
-            names[host] = dos;
+            names[i] = std::move(dos);
     }
     next_numbers next;
-    for (const std::string& host : host_names) {
-        if (names.count(host) != 0)
+    for (size_t k = 0; k < sorted.size(); ++k) {
+        const size_t i = sorted[k];
+        if (!names[i].empty())
             continue;
-        const std::string alias = make_alias(host, taken, next);
-        taken.insert(alias);
-        names[host] = alias;
+        if (k != 0 && host_names[sorted[k - 1]] == host_names[i]) {
+            names[i] = names[sorted[k - 1]]; // the same name given twice
+            continue;
+        }
+        names[i] = make_alias(host_names[i], taken, next);
+        taken.insert(names[i]);
     }
+    return names;
+}
+
+std::map<std::string, std::string> dos_names_of(const std::vector<std::string>& host_names)
+{
+    const std::vector<std::string> dos = dos_names_in_order(host_names);
+    std::map<std::string, std::string> names;
+    for (size_t i = 0; i < host_names.size(); ++i)
+        names.emplace(host_names[i], dos[i]);
     return names;
 }
 

@@ -21,7 +21,9 @@ bool is_dos_name(std::string_view name);
 // other name of the directory already has it; otherwise an alias such as
 // LONGNA~1.TXT. The host names are taken
 // in sorted order, so a directory always gives the same aliases.
-std::map<std::string, std::string> dos_names_of(std::vector<std::string> host_names);
+std::map<std::string, std::string> dos_names_of(const std::vector<std::string>& host_names);
+// The same names as a list: the DOS name of each host name at its place.
+std::vector<std::string> dos_names_in_order(const std::vector<std::string>& host_names);
 
 // DOS's wildcard rule: pattern and name each split into an 8-character
 // name field and a 3-character extension field padded with blanks and
