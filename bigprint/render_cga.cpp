@@ -67,15 +67,17 @@ void draw_cga4_glyph(uint16_t column, uint16_t row, uint8_t character, uint8_t a
     // bank 0, whose address (y / 2) * 80 is y * 40.
     const uint16_t start = static_cast<uint16_t>(far_offset(screen_state.video_seg) + y * (CGA_LINE_BYTES / 2) + x / 4);
     const uint16_t segment = far_segment(screen_state.video_seg);
-    const uint16_t bytes = wide ? 4 : 3;
+    // Each byte straight from the glyph's row: the viewer's progress row is
+    // drawn after every piece of a file it loads.
     for (uint16_t k = 0; k < screen_state.cell_height / 2; ++k) {
         for (uint16_t bank = 0; bank < 2; ++bank) {
             const uint8_t* line = glyph + 2 * (2 * k + bank);
-            const uint8_t out[4] = {expand[line[0] >> 4], expand[line[0] & 0x0F], expand[line[1] >> 4],
-                                    expand[line[1] & 0x0F]};
             const uint16_t at = static_cast<uint16_t>(start + bank * CGA_BANK_BYTES + k * CGA_LINE_BYTES);
-            for (uint16_t b = 0; b < bytes; ++b)
-                pc_video_write_byte(make_far(segment, static_cast<uint16_t>(at + b)), out[b]);
+            pc_video_write_byte(make_far(segment, at), expand[line[0] >> 4]);
+            pc_video_write_byte(make_far(segment, static_cast<uint16_t>(at + 1)), expand[line[0] & 0x0F]);
+            pc_video_write_byte(make_far(segment, static_cast<uint16_t>(at + 2)), expand[line[1] >> 4]);
+            if (wide)
+                pc_video_write_byte(make_far(segment, static_cast<uint16_t>(at + 3)), expand[line[1] & 0x0F]);
         }
     }
 }

@@ -40,12 +40,14 @@ TEST(DosFiles, TextModeDropsEveryCrAndEndsAtCtrlZ)
 
 TEST(DosFiles, TextModeAgreesWithByteByByteOnEveryCrPattern)
 {
-    // The wide path handles 16 bytes at a time: CRs at every place of a
-    // group, several in one group, at the edges of groups and of the block.
+    // The wide paths handle 16 or 64 bytes at a time: CRs at every place of
+    // a group, several in one group, at the edges of groups and of the block.
+    // Every width this processor has is checked.
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFFu; };
-    for (unsigned round = 0; round < 2000; ++round) {
-        std::string raw(next() % 120, 'x');
+    for (unsigned round = 0; round < 3000; ++round) {
+        const auto width = static_cast<text_mode_width>(round % (static_cast<unsigned>(widest_text_mode_width()) + 1));
+        std::string raw(next() % 300, 'x');
         const unsigned density = 1 + next() % 20;
         for (char& c : raw) {
             const unsigned pick = next() % density;
@@ -58,8 +60,9 @@ TEST(DosFiles, TextModeAgreesWithByteByByteOnEveryCrPattern)
         std::vector<uint8_t> text(raw.size());
         bool ctrl_z = true;
         const size_t kept = dos_text_mode(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(),
-                                          text.data(), ctrl_z);
-        ASSERT_EQ(std::string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(kept)), expected) << "round " << round;
+                                          text.data(), ctrl_z, width);
+        ASSERT_EQ(std::string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(kept)), expected)
+            << "round " << round << ", width " << static_cast<int>(width);
         EXPECT_FALSE(ctrl_z);
     }
 }

@@ -115,27 +115,73 @@ __attribute__((target("ssse3"))) size_t drop_carriage_returns_ssse3(const uint8_
     }
     return static_cast<size_t>(to - start) + drop_carriage_returns_bytewise(from, end, to);
 }
+
+#if defined(__x86_64__)
+// Where the processor can compress the bytes of a vector by a mask, 64 bytes
+// are done with one compare, one compress and one store.
+__attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt"))) size_t
+drop_carriage_returns_avx512(const uint8_t* from, const uint8_t* end, uint8_t* to)
+{
+    uint8_t* const start = to;
+    const __m512i cr = _mm512_set1_epi8(static_cast<char>(CARRIAGE_RETURN));
+    // Each store is 64 bytes whatever was kept; as above, the output never
+    // runs ahead of the input, so the stores stay inside the text.
+    while (end - from >= 64) {
+        const __m512i bytes = _mm512_loadu_si512(from);
+        const __mmask64 keep = _mm512_cmpneq_epi8_mask(bytes, cr);
+        _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(keep, bytes));
+        to += _mm_popcnt_u64(keep);
+        from += 64;
+    }
+    return static_cast<size_t>(to - start) + drop_carriage_returns_bytewise(from, end, to);
+}
+#endif
 #endif
 
-size_t drop_carriage_returns(const uint8_t* from, const uint8_t* end, uint8_t* to)
+} // namespace
+
+text_mode_width widest_text_mode_width()
 {
+#if defined(__x86_64__)
+    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                               __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("popcnt");
+    if (avx512)
+        return text_mode_width::avx512;
+#endif
 #if defined(__x86_64__) || defined(__i386__)
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
     if (ssse3)
+        return text_mode_width::ssse3;
+#endif
+    return text_mode_width::bytes;
+}
+
+namespace {
+size_t drop_carriage_returns(const uint8_t* from, const uint8_t* end, uint8_t* to, text_mode_width width)
+{
+    switch (width) {
+#if defined(__x86_64__)
+    case text_mode_width::avx512:
+        return drop_carriage_returns_avx512(from, end, to);
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+    case text_mode_width::ssse3:
         return drop_carriage_returns_ssse3(from, end, to);
 #endif
-    return drop_carriage_returns_bytewise(from, end, to);
+    default:
+        return drop_carriage_returns_bytewise(from, end, to);
+    }
 }
 } // namespace
 
-size_t dos_text_mode(const uint8_t* raw, size_t length, uint8_t* text, bool& ctrl_z)
+size_t dos_text_mode(const uint8_t* raw, size_t length, uint8_t* text, bool& ctrl_z, text_mode_width width)
 {
     ctrl_z = false;
     if (const void* mark = std::memchr(raw, END_OF_FILE_MARK, length)) {
         length = static_cast<size_t>(static_cast<const uint8_t*>(mark) - raw);
         ctrl_z = true;
     }
-    return drop_carriage_returns(raw, raw + length, text);
+    return drop_carriage_returns(raw, raw + length, text, width);
 }
 
 void dos_files_reset()

@@ -38,9 +38,16 @@ void dos_files_reset(); // closes every open file
 // Why the last file status or open was refused, in words.
 const char* dos_files_last_error();
 
+// How many bytes at a time CRs are dropped: byte by byte, 16 (SSSE3) or 64
+// (AVX-512 with byte compression). Each processor uses the widest it has;
+// the tests hold every width it has against the others.
+enum class text_mode_width : uint8_t { bytes, ssse3, avx512 };
+text_mode_width widest_text_mode_width();
+
 // Turns length raw file bytes into text-mode bytes: every CR is dropped and a
 // Ctrl-Z ends the text. text has room for length bytes.
 // Returns the bytes kept; ctrl_z tells whether the raw bytes held a Ctrl-Z.
-size_t dos_text_mode(const uint8_t* raw, size_t length, uint8_t* text, bool& ctrl_z);
+size_t dos_text_mode(const uint8_t* raw, size_t length, uint8_t* text, bool& ctrl_z,
+                     text_mode_width width = widest_text_mode_width());
 
 #endif
