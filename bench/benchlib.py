@@ -138,8 +138,9 @@ MADV_POPULATE_WRITE = getattr(mmap, "MADV_POPULATE_WRITE", 23)
 
 def fresh_memory_time(size):
     """Seconds to fault in size bytes of fresh anonymous memory (mmap and
-    MADV_POPULATE_WRITE; one byte a page where the kernel cannot), and the
-    seconds to give it back."""
+    MADV_POPULATE_WRITE; one byte a page where the kernel cannot), the
+    seconds to give it back, and the processor time of both."""
+    used = os.times()
     start = time.perf_counter()
     block = mmap.mmap(-1, size)
     try:
@@ -149,7 +150,9 @@ def fresh_memory_time(size):
             block[at] = 1
     faulted = time.perf_counter()
     block.close()
-    return faulted - start, time.perf_counter() - faulted
+    given_back = time.perf_counter()
+    now = os.times()
+    return faulted - start, given_back - faulted, (now.user - used.user) + (now.system - used.system)
 
 
 class TmuxPane:

@@ -5,18 +5,27 @@ and what each key command costs.
 Makes a text file of CR LF lines of 0 to 80 characters (1 GiB by default)
 and warms the page cache, then measures, in rounds so that a busy spell of
 the machine falls on every figure alike (medians of --runs rounds):
-  - talvo on the headless display through its first page and Esc, and its
-    peak resident memory (from /usr/bin/time);
+  - talvo on the headless display through its first page and Esc, from
+    exec to exit, and its peak resident memory (from /usr/bin/time);
+  - in the same runs, from exec to the first page (the headless display's
+    first dump, written when the first page is drawn and the viewer waits
+    for a key): the time a reader waits;
   - the floor: the larger of (a) faulting in a fresh block of the file's
     size (mmap and MADV_POPULATE_WRITE, what holding the text costs before
     any work) and (b) `cat` of the file to /dev/null (reading it);
-  - `wc -l` on the file, for reference.
+  - `wc -l` on the file, for reference;
+  - the floor again with the fresh block given back (unmapped): exec to
+    exit includes the kernel taking the text's memory back, which faulting
+    in alone does not.
 Then, with --keys, the cost of each key command on a 1 MiB file and on the
 large one: pairs of keys (the command and the one that undoes it), timed
 between the dumps the headless display writes at each wait for a key
 (stamped by strace).
 Goals: talvo at most 1.3 times the floor; peak memory at most the file size
-plus 32 MiB; each key command the same cost on both files.
+plus 32 MiB; each key command the same cost on both files. On a busy
+machine the viewer's two threads (the loader and the one faulting the block
+in ahead of it) seldom run side by side; the processor times then tell more
+than the wall times, and are printed beside them.
 
     bench/talvo_load.py [--build build] [--size-mib 1024] [--runs 7] [--keys] [--pairs 200]
 
@@ -29,6 +38,7 @@ import shutil
 import statistics
 import subprocess
 import tempfile
+import time
 
 from benchlib import (bigprint_env, fresh_memory_time, footer, header, interleaved, make_text, median, program,
                       run, spread, warm)
@@ -53,6 +63,21 @@ def talvo_peak_kib(talvo, directory, name):
         subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M", talvo, name],
                        cwd=directory, env=bigprint_env(keys="Esc"), check=True)
         return int(report.read().split()[-1])
+
+
+def first_page_run(talvo, directory, name):
+    """One run through the first page and Esc: the Run, and the seconds from
+    exec to the first page (the modification time of the first dump)."""
+    dump = tempfile.mkdtemp(prefix="first-page-", dir=directory)
+    try:
+        started = time.time()
+        result = run([talvo, name], cwd=directory, env=bigprint_env(keys="Esc", dump=dump))
+        first = min(os.stat(os.path.join(dump, entry)).st_mtime_ns for entry in os.listdir(dump)
+                    if entry.endswith(".txt"))
+        result.first_page = first / 1e9 - started
+        return result
+    finally:
+        shutil.rmtree(dump, ignore_errors=True)
 
 
 def key_costs(talvo, directory, name, pairs):
@@ -100,7 +125,7 @@ def main():
             "fault": lambda: fresh_memory_time(size),
             "cat": lambda: run(["cat", "large.txt"], cwd=work),
             "wc": lambda: run(["wc", "-l", "large.txt"], cwd=work),
-            "talvo": lambda: run([talvo, "large.txt"], cwd=work, env=bigprint_env(keys="Esc")),
+            "talvo": lambda: first_page_run(talvo, work, "large.txt"),
         }, args.runs)
         fault = [r[0] for r in results["fault"]]
         unmap = [r[1] for r in results["fault"]]
@@ -108,15 +133,27 @@ def main():
         wc = [r.wall for r in results["wc"]]
         talvo_wall = [r.wall for r in results["talvo"]]
         talvo_cpu = [r.cpu for r in results["talvo"]]
+        talvo_first = [r.first_page for r in results["talvo"]]
+        fault_cpu = [r[2] for r in results["fault"]]
+        fault_and_back = [r[0] + r[1] for r in results["fault"]]
         peak = talvo_peak_kib(talvo, work, "large.txt") / 1024
         floor = max(median(fault), median(cat))
         ratio = median(talvo_wall) / floor
-        print(f"  fault in {args.size_mib} MiB of fresh memory  {spread(fault)} s  (giving it back: {spread(unmap)} s)")
+        print(f"  fault in {args.size_mib} MiB of fresh memory  {spread(fault)} s  (giving it back: {spread(unmap)} s;"
+              f" processor, both: {spread(fault_cpu)} s)")
         print(f"  cat large.txt >/dev/null        {spread(cat)} s")
         print(f"  wc -l large.txt                 {spread(wc)} s")
         print(f"  talvo first page and Esc        {spread(talvo_wall)} s wall, {spread(talvo_cpu)} s processor")
+        print(f"  talvo exec to first page        {spread(talvo_first)} s")
         print(f"  goal 1: talvo / max(fault in, cat) = {median(talvo_wall):.3f} / {floor:.3f} = {ratio:.2f}"
               f"  (goal <= 1.30: {'met' if ratio <= 1.3 else 'NOT met'})")
+        first_ratio = median(talvo_first) / floor
+        print(f"    to the first page: {median(talvo_first):.3f} / {floor:.3f} = {first_ratio:.2f}")
+        back_floor = max(median(fault_and_back), median(cat))
+        print(f"    exec to exit against max(fault in and give back, cat): {median(talvo_wall):.3f} / {back_floor:.3f}"
+              f" = {median(talvo_wall) / back_floor:.2f}")
+        print(f"    processor time, talvo / fault in and give back: {median(talvo_cpu):.3f} / {median(fault_cpu):.3f}"
+              f" = {median(talvo_cpu) / median(fault_cpu):.2f}")
         print(f"  talvo peak resident {peak:.1f} MiB = file {peak - args.size_mib:+.1f} MiB"
               f"  (goal <= file + 32 MiB: {'met' if peak - args.size_mib <= 32 else 'NOT met'})")
         footer()
