@@ -7,10 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -190,6 +193,53 @@ TEST_F(DosFind, SizesAboveTheLargestDosSizeAreHeldThere)
     std::ofstream(path).close();
     ASSERT_EQ(truncate(path.c_str(), off_t{3} << 30), 0); // sparse: 3 GiB
     EXPECT_EQ(find_all(dir_ + "/sub/HUGE.BIN", 0), (std::vector<found>{{"HUGE.BIN", 0x00, 0x7FFFFFFF}}));
+}
+
+// The directory changes between find first and find next, as when another
+// program works in it while the lister reads it: the entries found are
+// those read at find first and still there; none is found twice or made
+// up, and a directory gone ends the search.
+TEST_F(DosFind, ADirectoryChangedBetweenFindFirstAndFindNext)
+{
+    const std::string sub = dir_ + "/sub";
+    struct change_case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const change_case cases[] = {
+        {"entries removed", [&] { fs::remove(sub + "/b.txt"); fs::remove(sub + "/d.txt"); }},
+        {"entries added", [&] { std::ofstream(sub + "/new.txt") << "new"; }},
+        {"a file made a directory", [&] { fs::remove(sub + "/c.txt"); fs::create_directory(sub + "/c.txt"); }},
+        {"the directory removed", [&] { fs::remove_all(sub); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(sub);
+        fs::create_directory(sub);
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
+            std::ofstream(sub + "/" + name) << name;
+        const std::vector<found> before = find_all(sub + "/*.*", 0);
+        ASSERT_EQ(before.size(), 5u);
+
+        uint8_t dta[FIND_RECORD_SIZE] = {};
+        pc_dos_set_dta(dta);
+        ASSERT_TRUE(pc_dos_find_first((sub + "/*.*").c_str(), 0));
+        std::vector<std::string> seen = {reinterpret_cast<const char*>(dta + FIND_NAME)};
+        c.change();
+        while (pc_dos_find_next())
+            seen.push_back(reinterpret_cast<const char*>(dta + FIND_NAME));
+
+        // What was there at find first, in its order, less what is no
+        // longer a file now.
+        std::vector<std::string> wanted = {before[0].name};
+        for (size_t i = 1; i < before.size(); ++i) {
+            std::string host = before[i].name;
+            std::transform(host.begin(), host.end(), host.begin(), [](unsigned char ch) { return std::tolower(ch); });
+            if (fs::is_regular_file(sub + "/" + host))
+                wanted.push_back(before[i].name);
+        }
+        EXPECT_EQ(seen, wanted);
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <set>
 #include <thread>
 
+#include "process_watch.h"
 #include "run_program.h"
 #include "talvo_files.h"
 #include "picture_reader.h"
@@ -540,6 +541,25 @@ TEST_F(WindowDisplay, StartedFromTheDesktopTheViewerOpensAWindowAndTheWheelMoves
     press("Escape");
     EXPECT_EQ(wait_exit(program_, 3000ms), 0) << errors();
     program_ = -1;
+}
+
+// Idle costs nothing in the window either: waiting for a key, and between
+// automatic page turns, the program sleeps until the desktop has something
+// for it.
+TEST_F(WindowDisplay, WaitingForAKeyOrTheNextPageTurnTakesNoProcessorTime)
+{
+    const std::string file = make_file(numbered_lines(500));
+    start("talvo", {"-A9999", file}, {});
+    settled_screenshot();
+    for (const char* wait : {"for a key", "for the next page turn"}) {
+        if (std::string(wait) == "for the next page turn") {
+            press("F7");
+            settled_screenshot();
+        }
+        const long before = process_cpu_ms(program_);
+        std::this_thread::sleep_for(5s);
+        EXPECT_LT(process_cpu_ms(program_) - before, 50) << "processor time in five seconds of waiting " << wait << ", ms";
+    }
 }
 
 // Closing the window, Ctrl+C and Ctrl-Break end the program as Ctrl+C

@@ -1,5 +1,9 @@
 // The emulated PC's power-on: the settings from the environment, the
 // display, then the program.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "dos/dos_command_line.h"
@@ -18,8 +22,25 @@ extern char** environ;
 #define BIGPRINT_PROGRAM ""
 #endif
 
+// A standard stream the caller closed (2>&-) is held by the null device,
+// so that nothing the program opens later (the terminal, a file, the
+// desktop's connection) takes its number and receives what is meant for it.
+static void hold_closed_standard_streams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        const int null_fd = open("/dev/null", O_RDWR);
+        if (null_fd >= 0 && null_fd != fd) {
+            dup2(null_fd, fd);
+            close(null_fd);
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
+    hold_closed_standard_streams();
     if (int status = 0; answer_help_request(argc, argv, status))
         return status;
     host_settings settings;

@@ -108,34 +108,38 @@ bool watched_process::ended_within(std::chrono::milliseconds limit, int& status)
 
 long watched_process::cpu_ms() const { return process_cpu_ms(pid); }
 
-void start_on_terminal(watched_process& p, const std::string& program, const std::vector<std::string>& args,
-                       const start_options& options)
-{
-    std::map<std::string, std::string> variables = {
-        {"PATH", "/usr/bin:/bin"}, {"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}};
-    for (const auto& [k, v] : options.env)
-        variables[k] = v;
-    std::vector<std::string> env_strings;
-    for (const auto& [k, v] : variables)
-        env_strings.push_back(k + "=" + v);
-    const std::string path = program.find('/') == std::string::npos ? program_path(program) : program;
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+namespace {
+// A program's command line and environment, ready for execve.
+struct program_call {
+    std::string path;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::vector<char*> argv;
     std::vector<char*> envp;
-    for (auto& e : env_strings)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
 
-    winsize size{};
-    size.ws_col = options.columns;
-    size.ws_row = options.rows;
-    int master = -1;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid < 0)
-        throw std::runtime_error("forkpty failed");
-    if (pid == 0) {
+    program_call(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::map<std::string, std::string>& extra)
+        : path(program.find('/') == std::string::npos ? program_path(program) : program), args(arguments)
+    {
+        std::map<std::string, std::string> variables = {
+            {"PATH", "/usr/bin:/bin"}, {"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}};
+        for (const auto& [k, v] : extra)
+            variables[k] = v;
+        for (const auto& [k, v] : variables)
+            env.push_back(k + "=" + v);
+        argv.push_back(path.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
+
+    // In the child: the signal mask, the closed streams and the directory
+    // the options ask for, then the program.
+    [[noreturn]] void exec(const start_options& options)
+    {
         sigset_t blocked;
         sigemptyset(&blocked);
         for (int sig : options.blocked_signals)
@@ -143,10 +147,58 @@ void start_on_terminal(watched_process& p, const std::string& program, const std
         sigprocmask(SIG_SETMASK, &blocked, nullptr);
         if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
             _exit(126);
+        for (int fd : options.closed_streams)
+            close(fd);
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
+};
+} // namespace
+
+void start_on_terminal(watched_process& p, const std::string& program, const std::vector<std::string>& args,
+                       const start_options& options)
+{
+    program_call call(program, args, options.env);
+    winsize size{};
+    size.ws_col = options.columns;
+    size.ws_row = options.rows;
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid < 0)
+        throw std::runtime_error("forkpty failed");
+    if (pid == 0)
+        call.exec(options);
     fcntl(master, F_SETFD, FD_CLOEXEC);
     p.pid = pid;
     p.terminal = master;
+}
+
+void start_detached(watched_process& p, const std::string& program, const std::vector<std::string>& args,
+                    const start_options& options)
+{
+    program_call call(program, args, options.env);
+    p.error_file = make_temp_dir("bigprint-watch") + "/stderr.log";
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        const int null_fd = open("/dev/null", O_RDWR);
+        const int err = open(p.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(null_fd, 0);
+        dup2(null_fd, 1);
+        dup2(err, 2);
+        close(null_fd);
+        close(err);
+        setsid();
+        call.exec(options);
+    }
+    p.pid = pid;
+}
+
+std::string watched_process::errors() const
+{
+    std::ifstream in(error_file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
