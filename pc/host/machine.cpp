@@ -18,6 +18,24 @@
 
 host_settings machine;
 
+namespace {
+
+// The board's display switches: monochrome for a card on a monochrome
+// display, else the colour text mode the start screen has.
+bios_data_area_config board_config(const host_settings& settings)
+{
+    bios_data_area_config config;
+    if (adapter_is_mono(settings.adapter))
+        config.video = initial_video::monochrome;
+    else if (settings.columns == 40)
+        config.video = initial_video::colour_40x25;
+    else
+        config.video = initial_video::colour_80x25;
+    return config;
+}
+
+} // namespace
+
 void machine_reset(const host_settings& settings)
 {
     machine = settings;
@@ -29,7 +47,7 @@ void machine_reset(const host_settings& settings)
     dos_find_reset();
     dos_files_reset();
     dos_memory_reset();
-    bios_data_area_reset();
+    bios_data_area_reset(board_config(settings));
     video_memory_reset();
     mono_adapter_reset();
     cga_reset();

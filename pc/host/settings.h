@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "shown_value.h"
 #include "video/display_adapter.h"
 
 // BIGPRINT_ADAPTER names the adapter kinds in their order.
@@ -104,11 +105,6 @@ bool parse_setting(const char* variable, const char* value, host_settings& setti
 bool parse_colour_scheme(const char* value, colour_scheme& out, std::string& error);
 
 const char* adapter_name(adapter_setting adapter); // as BIGPRINT_ADAPTER names it
-
-// A value from outside (the environment, a path) as an error line shows it:
-// control characters, and bytes that are not UTF-8, as \xHH, so that the
-// line cannot move the cursor, set the terminal's title or clear it.
-std::string shown_value(const std::string& value);
 
 // Every setting in words, in the table's order: its variable, the values it
 // accepts (as the error for a bad value names them) and its default (empty

@@ -1,15 +1,12 @@
 #include "board/bios_data_area.h"
 
-#include "machine.h"
 #include "pc.h"
 
 bios_data_area_state bios_data_area;
 
 enum : uint16_t {
-    EQUIPMENT_VIDEO_MASK = 0x0030, // bits 4-5: initial video mode
-    EQUIPMENT_VIDEO_40X25 = 0x0010,
-    EQUIPMENT_VIDEO_80X25 = 0x0020,
-    EQUIPMENT_VIDEO_MONO = 0x0030,
+    EQUIPMENT_VIDEO_SHIFT = 4, // bits 4-5: initial video mode
+    EQUIPMENT_VIDEO_MASK = 0x0030,
 };
 
 void bios_write_byte(uint16_t offset, uint8_t value) { bios_data_area.bytes[offset & 0xFF] = value; }
@@ -20,16 +17,14 @@ void bios_write_word(uint16_t offset, uint16_t value)
     bios_write_byte(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
 }
 
-void bios_data_area_reset()
+void bios_data_area_reset(const bios_data_area_config& config)
 {
     bios_data_area = bios_data_area_state{};
-    uint16_t equipment = EQUIPMENT_VIDEO_80X25;
-    if (adapter_is_mono(machine.adapter))
-        equipment = EQUIPMENT_VIDEO_MONO;
-    else if (machine.columns == 40)
-        equipment = EQUIPMENT_VIDEO_40X25;
+    bios_data_area.config = config;
+    const auto equipment = static_cast<uint16_t>(static_cast<uint16_t>(config.video) << EQUIPMENT_VIDEO_SHIFT);
     bios_write_word(BDA_EQUIPMENT_WORD, static_cast<uint16_t>(equipment & EQUIPMENT_VIDEO_MASK));
-    bios_write_word(BDA_CRTC_PORT, adapter_is_mono(machine.adapter) ? MDA_CRTC_INDEX : CGA_CRTC_INDEX);
+    const bool mono = config.video == initial_video::monochrome;
+    bios_write_word(BDA_CRTC_PORT, mono ? MDA_CRTC_INDEX : CGA_CRTC_INDEX);
 }
 
 uint8_t pc_bios_read_byte(uint16_t offset) { return bios_data_area.bytes[offset & 0xFF]; }

@@ -9,7 +9,7 @@
 #include "bios/keyboard_bios.h"
 #include "pc.h"
 #include "presenter.h"
-#include "settings.h"
+#include "shown_value.h"
 
 dos_console_state dos_console;
 
