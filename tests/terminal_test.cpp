@@ -211,22 +211,100 @@ TEST_F(TerminalDisplay, EscLeavesTheClosingScreenWithThePromptBelowAndTheTermina
     EXPECT_EQ(run.session->tmux({"display-message", "-p", "#{cursor_flag} #{alternate_on} #{mouse_any_flag}"}), "1 0 0\n");
 }
 
+// Long work a program does without waiting for anything, made long by a
+// slow disk (support/slow_disk.cpp) or a pipe that never fills.
+enum class long_work { none, load, scan, pipe };
+
+struct slow_work {
+    std::string dir = make_temp_dir("bigprint-work");
+    std::string slow = dir + "/slow"; // what the slow disk holds
+    unsigned lines = 0;               // of the file loaded
+
+    // The command that starts the work.
+    std::string command(long_work work)
+    {
+        const std::string disk = "LD_PRELOAD=" + shell_quote(SLOW_DISK_LIBRARY) +
+                                 " ASAN_OPTIONS=verify_asan_link_order=0 ";
+        std::filesystem::create_directory(slow);
+        switch (work) {
+        case long_work::none:
+            return talvo();
+        case long_work::load: {
+            // 2.5 MB: 20 reads of the host's blocks, 12 s on this disk.
+            std::ofstream out(slow + "/text.txt", std::ios::binary);
+            for (lines = 0; out.tellp() < 2500000; ++lines)
+                out << "line " << lines + 1 << " of a long letter\r\n";
+            out.close();
+            return "cd " + shell_quote(slow) + " && " + disk + "SLOW_DISK_READ_US=600000 " + talvo() + " -V0 text.txt";
+        }
+        case long_work::scan:
+            // 600 entries, 12 s on this disk.
+            for (int i = 0; i < 600; ++i)
+                std::ofstream(slow + "/entry" + std::to_string(i) + ".txt");
+            return "cd " + shell_quote(slow) + " && " + disk + "SLOW_DISK_ENTRY_US=20000 " +
+                   shell_quote(program_path("mexa"));
+        case long_work::pipe: {
+            // Standard input a pipe whose writer (the viewer itself) never writes.
+            const std::string fifo = dir + "/fifo";
+            EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+            return talvo() + " -V0 - 0<>" + shell_quote(fifo);
+        }
+        }
+        return {};
+    }
+};
+
 TEST_F(TerminalDisplay, InterruptsSignalsAndCrashesPutTheTerminalBack)
 {
     struct ending {
         const char* name;
         int sig;              // sent to the program; 0: Ctrl-C typed
         const char* status;   // as the shell reports it; empty: any failure
+        long_work work;       // what the program does meanwhile; none: it waits for a key
     };
     const ending endings[] = {
-        {"Ctrl-C", 0, "status=130"},     {"SIGTERM", SIGTERM, "status=143"}, {"SIGHUP", SIGHUP, "status=129"},
-        {"SIGQUIT", SIGQUIT, "status=131"}, {"crash (SIGSEGV)", SIGSEGV, ""},
+        {"Ctrl-C", 0, "status=130", long_work::none},
+        {"SIGTERM", SIGTERM, "status=143", long_work::none},
+        {"SIGHUP", SIGHUP, "status=129", long_work::none},
+        {"SIGQUIT", SIGQUIT, "status=131", long_work::none},
+        {"crash (SIGSEGV)", SIGSEGV, "", long_work::none},
+        {"Ctrl-C while loading a file", 0, "status=130", long_work::load},
+        {"SIGTERM while loading a file", SIGTERM, "status=143", long_work::load},
+        {"Ctrl-C while reading a directory", 0, "status=130", long_work::scan},
+        {"SIGTERM while reading a directory", SIGTERM, "status=143", long_work::scan},
+        {"Ctrl-C while reading a pipe", 0, "status=130", long_work::pipe},
+        {"SIGTERM while reading a pipe", SIGTERM, "status=143", long_work::pipe},
     };
     for (const auto& e : endings) {
         SCOPED_TRACE(e.name);
-        terminal_run run(80, 25, talvo());
+        slow_work work;
+        terminal_run run(80, 25, work.command(e.work));
         terminal_capture t;
-        ASSERT_TRUE(run.shows(0, 0, usage_rows, t)) << t.text();
+        switch (e.work) {
+        case long_work::none:
+            ASSERT_TRUE(run.shows(0, 0, usage_rows, t)) << t.text();
+            break;
+        case long_work::load: {
+            // The progress screen is shown while the file loads: a count of
+            // lines short of the file's.
+            const auto progress = [&](const terminal_capture& now) {
+                const std::vector<std::string> rows = read_large_lines(now.screen(0, 0, 80, 25));
+                if (rows.size() < 4 || rows[0] != "reading..." || rows[2] != "records..." || rows[3].empty() ||
+                    rows[3].find_first_not_of("0123456789") != std::string::npos)
+                    return false;
+                const unsigned long count = std::stoul(rows[3]);
+                return count > 0 && count < work.lines;
+            };
+            ASSERT_TRUE(run.session->wait_until(progress, t)) << t.text();
+            break;
+        }
+        case long_work::scan:
+        case long_work::pipe:
+            ASSERT_TRUE(run.session->wait_until([&](const terminal_capture&) { return run.session->program_pid() > 0; }, t));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500)); // well into the work
+            break;
+        }
+        const auto sent = std::chrono::steady_clock::now();
         if (e.sig == 0) {
             run.session->send_keys({"C-c"});
         } else {
@@ -235,6 +313,8 @@ TEST_F(TerminalDisplay, InterruptsSignalsAndCrashesPutTheTerminalBack)
             kill(pid, e.sig);
         }
         ASSERT_TRUE(run.prints("PROMPT$", t)) << t.text();
+        // At once, not when the work is done (12 s, or never).
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(4));
         const std::string text = t.text();
         if (e.status[0] != '\0')
             EXPECT_NE(text.find(e.status), std::string::npos) << text;

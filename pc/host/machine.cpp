@@ -14,6 +14,7 @@
 #include "board/speaker.h"
 #include "bios/video_bios.h"
 #include "video/video_memory.h"
+#include "busy.h"
 #include "resident.h"
 
 host_settings machine;
@@ -54,4 +55,5 @@ void machine_reset(const host_settings& settings)
     ega_reset();
     video_bios_reset();
     resident = resident_hooks{}; // residents load after the reset
+    host_busy_rested();
 }

@@ -12,4 +12,6 @@ std::unique_ptr<presenter> active;
 
 presenter& current_presenter() { return *active; }
 
+bool presenter_chosen() { return active != nullptr; }
+
 void set_presenter(std::unique_ptr<presenter> p) { active = std::move(p); }

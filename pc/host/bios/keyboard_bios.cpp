@@ -1,6 +1,7 @@
 #include "bios/keyboard_bios.h"
 
 #include "board/speaker.h"
+#include "busy.h"
 #include "pc.h"
 #include "presenter.h"
 #include "resident.h"
@@ -62,6 +63,7 @@ uint16_t pc_key_wait()
         current_presenter().present();
         while (empty())
             current_presenter().wait_key();
+        host_busy_rested();
     }
     return take();
 }

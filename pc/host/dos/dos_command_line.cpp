@@ -1,6 +1,7 @@
 #include "dos/dos_command_line.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "busy.h"
 #include "dos/dos_names.h"
 #include "pc.h"
 
@@ -150,9 +152,25 @@ bool standard_input_as_file()
     static char buffer[64 * 1024];
     uint64_t taken = 0;
     while (taken < enough) {
-        const ssize_t got = read(0, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
+        // A pipe slow to fill (a command that takes its time) is waited on
+        // a frame at a time, the display and the signals having their turns.
+        pollfd in{0, POLLIN, 0};
+        const int ready = poll(&in, 1, static_cast<int>(BUSY_FRAME_NS / 1000000));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0) {
+            if (ready < 0)
+                host_busy_interrupted();
+            else
+                host_busy();
             continue;
+        }
+        host_busy();
+        const ssize_t got = read(0, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            host_busy_interrupted();
+            continue;
+        }
         if (got <= 0)
             break;
         for (ssize_t done = 0; done < got;) {

@@ -14,6 +14,7 @@
 #include <immintrin.h>
 #endif
 
+#include "busy.h"
 #include "dos/dos_names.h"
 #include "pc.h"
 
@@ -40,9 +41,12 @@ void refill(int16_t handle)
     f.served = 0;
     f.held = 0;
     while (!f.ended && f.held == 0) {
+        host_busy(); // a file of CRs alone is many blocks for one read
         ssize_t got = read(f.descriptor, dos_files.raw, DOS_FILE_BLOCK);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
+            host_busy_interrupted();
             continue;
+        }
         if (got <= 0) {
             f.ended = true; // end of file, or a read error: both end the file
             break;
@@ -213,9 +217,12 @@ pc_far_size counted_size(const std::string& path)
     const pc_far_size enough = pc_dos_free_far_memory() + 1;
     pc_far_size size = 0;
     while (size < enough) {
+        host_busy();
         const ssize_t got = read(fd, dos_files.raw, DOS_FILE_BLOCK);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
+            host_busy_interrupted();
             continue;
+        }
         if (got <= 0)
             break;
         size += static_cast<pc_far_size>(got);
@@ -285,6 +292,7 @@ int16_t pc_dos_open_text(const char* name)
 
 uint16_t pc_dos_read(int16_t handle, void* buffer, uint16_t count)
 {
+    host_busy();
     dos_open_file* f = file_of(handle);
     if (f == nullptr)
         return 0;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "busy.h"
 #include "dos/dos_code_page.h"
 #include "dos/dos_names.h"
 #include "pc.h"
@@ -68,6 +69,7 @@ bool find_entry()
 {
     dos_find_state& f = dos_find;
     while (f.next < f.entries.size()) {
+        host_busy();
         const dos_find_entry& e = f.entries[f.next];
         ++f.next;
         if (!dos_pattern_matches(f.name_pattern, e.dos_name))
@@ -165,8 +167,10 @@ bool pc_dos_find_first(const char* pattern, uint16_t attribute_mask)
     }
     std::vector<std::string> dos_names = dos_names_in_order(names);
     f.entries.reserve(f.entries.size() + names.size());
-    for (size_t i = 0; i < names.size(); ++i)
+    for (size_t i = 0; i < names.size(); ++i) {
+        host_busy();
         f.entries.push_back({std::move(names[i]), std::move(dos_names[i])});
+    }
     return find_entry();
 }
 

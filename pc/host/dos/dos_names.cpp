@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "busy.h"
 #include "dos/dos_code_page.h"
 
 namespace {
@@ -151,6 +152,7 @@ std::vector<std::string> dos_names_in_order(const std::vector<std::string>& host
     std::unordered_set<std::string> taken; // the DOS names given so far
     // Short names first, so that no alias takes a name that is there as it is.
     for (size_t i : sorted) {
+        host_busy();
         const std::string& host = host_names[i];
         if (!is_short_name(host))
             continue;
@@ -160,6 +162,7 @@ std::vector<std::string> dos_names_in_order(const std::vector<std::string>& host
     }
     next_numbers next;
     for (size_t k = 0; k < sorted.size(); ++k) {
+        host_busy();
         const size_t i = sorted[k];
         if (!names[i].empty())
             continue;
@@ -201,6 +204,7 @@ bool read_host_directory(const std::string& path, std::vector<std::string>& name
     if (dir == nullptr)
         return false;
     while (const dirent* d = readdir(dir)) {
+        host_busy();
         if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0)
             names.emplace_back(d->d_name);
     }

@@ -142,6 +142,15 @@ public:
         read_input(0);
     }
 
+    // A turn while the program works: the display as it stands, the keys
+    // typed meanwhile, and a signal or the terminal's hang-up acted on.
+    void busy() override
+    {
+        present();
+        read_input(0);
+        check_signals();
+    }
+
     void delay(uint16_t milliseconds) override
     {
         present();

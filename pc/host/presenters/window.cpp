@@ -154,6 +154,14 @@ public:
 
     void poll_keys() override { handle_events(0); }
 
+    // A turn while the program works: a new picture, and the events that
+    // came (keys, the window closed, signals) handled.
+    void busy() override
+    {
+        draw(true);
+        handle_events(0);
+    }
+
     void delay(uint16_t milliseconds) override
     {
         present();
