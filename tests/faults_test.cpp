@@ -315,6 +315,7 @@ TEST(DirectoryChangedWhileListed, TheListerPagesThroughWhatItFoundAndEnds)
         }
         ASSERT_TRUE(ended);
         EXPECT_EQ(status, 0);
+        EXPECT_TRUE(terminal_restored(p));
     }
 }
 
