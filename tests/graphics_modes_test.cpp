@@ -28,7 +28,7 @@ void PrintTo(const level_case& c, std::ostream* os)
 
 std::string mode_in_force()
 {
-    if (mono_adapter.hercules)
+    if (mono_adapter.config.hercules)
         return mono_adapter_graphics() ? "hgc" : "text";
     return std::to_string(video_bios.mode);
 }

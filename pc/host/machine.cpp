@@ -35,6 +35,36 @@ bios_data_area_config board_config(const host_settings& settings)
     return config;
 }
 
+// The cards the adapter setting installs. An EGA drives its display
+// through its own CRT controller, which answers at the monochrome or the
+// colour ports as the display is; only a real CGA shows snow.
+mono_adapter_config mono_card(display_adapter adapter)
+{
+    mono_adapter_config config;
+    config.present = adapter_is_mono(adapter);
+    config.hercules = adapter == display_adapter::hercules;
+    config.ega = adapter == display_adapter::ega_mono;
+    return config;
+}
+
+cga_config colour_card(display_adapter adapter)
+{
+    cga_config config;
+    config.present = !adapter_is_mono(adapter);
+    config.snow_checks = adapter == display_adapter::cga;
+    return config;
+}
+
+ega_config ega_card(display_adapter adapter)
+{
+    ega_config config;
+    config.present = adapter_is_ega(adapter);
+    config.mono_display = adapter == display_adapter::ega_mono;
+    // The plain EGA has 64 KB; the other kinds here have the full 256 KB.
+    config.memory_bytes = adapter == display_adapter::ega ? 0x10000u : 0x40000u;
+    return config;
+}
+
 } // namespace
 
 void machine_reset(const host_settings& settings)
@@ -50,9 +80,9 @@ void machine_reset(const host_settings& settings)
     dos_memory_reset();
     bios_data_area_reset(board_config(settings));
     video_memory_reset();
-    mono_adapter_reset();
-    cga_reset();
-    ega_reset();
+    mono_adapter_reset(mono_card(settings.adapter));
+    cga_reset(colour_card(settings.adapter)); // after video memory: it sets the bus to watch for snow
+    ega_reset(ega_card(settings.adapter));
     video_bios_reset();
     resident = resident_hooks{}; // residents load after the reset
     host_busy_rested();

@@ -1,7 +1,6 @@
 #include "video/cga.h"
 
 #include "board/clock.h"
-#include "machine.h"
 #include "pc.h"
 #include "video/video_memory.h"
 
@@ -31,12 +30,11 @@ const bios_mode_registers bios_modes[] = {
 
 } // namespace
 
-void cga_reset()
+void cga_reset(const cga_config& config)
 {
     cga_device = cga_state{};
-    cga_device.present = !adapter_is_mono(machine.adapter);
-    cga_device.snow_checks = machine.adapter == adapter_setting::cga;
-    video_bus.watch_stores = cga_device.snow_checks;
+    cga_device.config = config;
+    video_bus.watch_stores = config.snow_checks;
 }
 
 uint8_t cga_status()
@@ -59,7 +57,7 @@ void cga_bios_mode_set(uint8_t mode)
             cga_device.colour_select = m.colour_select;
         }
     }
-    video_bus.watch_stores = cga_device.snow_checks;
+    video_bus.watch_stores = cga_device.config.snow_checks;
 }
 
 void cga_set_graphics_mode(uint8_t mode)
@@ -79,7 +77,7 @@ void host_video_store_watch()
 
 bool cga_port_in(uint16_t port, uint8_t* value)
 {
-    if (!cga_device.present)
+    if (!cga_device.config.present)
         return false;
     switch (port) {
     case CGA_STATUS:
@@ -95,7 +93,7 @@ bool cga_port_in(uint16_t port, uint8_t* value)
 
 bool cga_port_out(uint16_t port, uint8_t value)
 {
-    if (!cga_device.present)
+    if (!cga_device.config.present)
         return false;
     switch (port) {
     case CGA_CRTC_INDEX:

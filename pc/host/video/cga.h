@@ -22,9 +22,14 @@ enum : uint8_t {
     CGA_STATUS_VERTICAL_RETRACE = 0x08,
 };
 
+// What answers at the colour ports.
+struct cga_config {
+    bool present = false;     // the colour registers and status port 3DAh answer (a CGA, or an EGA on a colour display)
+    bool snow_checks = false; // a real CGA: stores while the display draws cause snow
+};
+
 struct cga_state {
-    bool present = false;        // colour status port 3DAh answers (CGA or colour EGA)
-    bool snow_checks = false;    // a real CGA: stores while the display draws cause snow
+    cga_config config;           // the card as installed
     uint8_t mode_control = 0;    // 3D8h as the BIOS or the program left it
     uint8_t colour_select = 0;   // 3D9h: background/border, palette, intensity
     uint8_t crtc_index = 0;      // 3D4h
@@ -34,7 +39,7 @@ struct cga_state {
 };
 extern cga_state cga_device;
 
-void cga_reset();
+void cga_reset(const cga_config& config); // also sets the video bus to watch for snow
 void cga_bios_mode_set(uint8_t mode);
 void cga_set_graphics_mode(uint8_t mode); // maps and clears memory for modes 4, 5 and 6
 uint8_t cga_status();

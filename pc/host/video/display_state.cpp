@@ -13,7 +13,7 @@ screen_snapshot take_snapshot()
     s.cursor_column = video_bios.cursor_column;
     uint16_t columns = video_bios.text_columns;
     uint16_t rows = video_bios.text_rows;
-    if (mono_adapter.hercules) {
+    if (mono_adapter.config.hercules) {
         // The card shows what its registers say, whatever the BIOS set last.
         s.enabled = (mono_adapter.mode_control & HGC_MODE_VIDEO_ENABLE) != 0;
         if (mono_adapter_graphics()) {

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "video/cga.h"
-#include "machine.h"
 #include "pc.h"
 #include "video/video_memory.h"
 
@@ -109,14 +108,12 @@ bool ega_planar_mode(uint8_t mode)
     return mode >= 13 && mode <= 16;
 }
 
-void ega_reset()
+void ega_reset(const ega_config& config)
 {
     ega_device.graphics = ega_graphics_controller{};
     ega_device.sequencer = ega_sequencer{};
-    ega_device.present = adapter_is_ega(machine.adapter);
-    ega_device.mono_display = machine.adapter == adapter_setting::ega_mono;
-    // A card with 64 KB has 16 KB a plane; the other kinds here have 256 KB.
-    ega_device.plane_bytes = machine.adapter == adapter_setting::ega ? 0x4000u : EGA_PLANE_BYTES_MAX;
+    ega_device.config = config;
+    ega_device.plane_bytes = config.memory_bytes / EGA_PLANES;
     std::memset(ega_device.palette, 0, sizeof ega_device.palette);
     ega_device.colour_plane_enable = 0x0F;
     std::memset(ega_device.planes, 0, sizeof ega_device.planes);
@@ -147,7 +144,7 @@ bool ega_port_in(uint16_t, uint8_t*)
 
 bool ega_port_out(uint16_t port, uint8_t value)
 {
-    if (!ega_device.present)
+    if (!ega_device.config.present)
         return false;
     switch (port) {
     case EGA_GRAPHICS_INDEX:

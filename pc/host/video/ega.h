@@ -75,10 +75,16 @@ struct ega_sequencer {
     uint8_t map_mask = 0x03; // register 2: planes written (planes 0 and 1 in text at power-on)
 };
 
+// The card as installed.
+struct ega_config {
+    bool present = false;             // an EGA is installed
+    bool mono_display = false;        // a monochrome display is attached
+    uint32_t memory_bytes = 0x10000;  // display memory on the card: 64 KB, or 256 KB with the memory expansion
+};
+
 struct ega_state {
-    bool present = false;              // an EGA is installed
-    bool mono_display = false;         // a monochrome display is attached
-    uint32_t plane_bytes = 0x4000;     // bytes a plane: 16 KB on a 64 KB card, 64 KB on 256 KB
+    ega_config config;
+    uint32_t plane_bytes = 0x4000;     // bytes a plane, a quarter of the memory: 16 KB on 64 KB, 64 KB on 256 KB
     ega_graphics_controller graphics;  // 3CEh/3CFh
     ega_sequencer sequencer;           // 3C4h/3C5h
     uint8_t palette[16] = {};          // attribute controller palette: 6-bit colour of each pixel value
@@ -87,7 +93,7 @@ struct ega_state {
 };
 extern ega_state ega_device;
 
-void ega_reset();
+void ega_reset(const ega_config& config);
 // The video BIOS sets a mode: maps the memory, loads the controller's,
 // the map mask's and the palette's values for the mode and clears it.
 void ega_bios_mode_set(uint8_t mode);

@@ -11,7 +11,7 @@ namespace {
 uint32_t ega_colour(uint8_t value, bool lines_200)
 {
     const uint8_t entry = ega_device.palette[value & ega_device.colour_plane_enable & 0x0F];
-    if (ega_device.mono_display) {
+    if (ega_device.config.mono_display) {
         // Bit 3 is the video signal, bit 4 intensity: intensity without
         // video stays dark.
         if ((entry & 0x08) == 0)

@@ -1,7 +1,6 @@
 #include "video/mono_adapter.h"
 
 #include "board/clock.h"
-#include "machine.h"
 #include "pc.h"
 
 mono_adapter_state mono_adapter;
@@ -34,12 +33,11 @@ uint8_t status()
 
 } // namespace
 
-void mono_adapter_reset()
+void mono_adapter_reset(const mono_adapter_config& config)
 {
     mono_adapter = mono_adapter_state{};
-    mono_adapter.present = adapter_is_mono(machine.adapter);
-    mono_adapter.hercules = machine.adapter == adapter_setting::hercules;
-    mono_adapter.retrace_moves = mono_adapter.hercules;
+    mono_adapter.config = config;
+    mono_adapter.retrace_moves = config.hercules;
     for (uint8_t r = 0; r < CRTC_REGISTER_COUNT; ++r)
         mono_adapter.crtc[r] = crtc_bios_text[r];
 }
@@ -54,12 +52,12 @@ void mono_adapter_bios_mode_set(uint8_t mode)
 
 bool mono_adapter_graphics()
 {
-    return mono_adapter.hercules && (mono_adapter.mode_control & HGC_MODE_GRAPHICS) != 0;
+    return mono_adapter.config.hercules && (mono_adapter.mode_control & HGC_MODE_GRAPHICS) != 0;
 }
 
 bool mono_adapter_port_in(uint16_t port, uint8_t* value)
 {
-    if (!mono_adapter.present)
+    if (!mono_adapter.config.present)
         return false;
     switch (port) {
     case MDA_STATUS:
@@ -78,7 +76,7 @@ bool mono_adapter_port_in(uint16_t port, uint8_t* value)
 
 bool mono_adapter_port_out(uint16_t port, uint8_t value)
 {
-    if (!mono_adapter.present)
+    if (!mono_adapter.config.present)
         return false;
     switch (port) {
     case MDA_CRTC_INDEX:
@@ -89,17 +87,17 @@ bool mono_adapter_port_out(uint16_t port, uint8_t value)
             mono_adapter.crtc[mono_adapter.crtc_index] = value;
         return true;
     case MDA_MODE_CONTROL:
-        if (machine.adapter == adapter_setting::ega_mono)
+        if (mono_adapter.config.ega)
             return false; // the EGA has no mode control register here
         ++mono_adapter.mode_control_writes;
         // The MDA ignores the graphics and page bits.
         mono_adapter.mode_control =
-            mono_adapter.hercules ? value : static_cast<uint8_t>(value & ~(HGC_MODE_GRAPHICS | HGC_MODE_PAGE1));
+            mono_adapter.config.hercules ? value : static_cast<uint8_t>(value & ~(HGC_MODE_GRAPHICS | HGC_MODE_PAGE1));
         return true;
     case HGC_CONFIG:
-        if (!mono_adapter.hercules)
+        if (!mono_adapter.config.hercules)
             return false;
-        mono_adapter.config = value;
+        mono_adapter.config_switch = value;
         return true;
     default:
         return false;

@@ -38,12 +38,18 @@ enum : uint8_t {
     CRTC_REGISTER_COUNT = 18,
 };
 
+// What answers at the monochrome ports.
+struct mono_adapter_config {
+    bool present = false;  // a monochrome CRT controller answers at 3B4h/3B5h, its status at 3BAh
+    bool hercules = false; // a Hercules card: graphics, configuration switch 3BFh, status bit 7 moving
+    bool ega = false;      // the controller is an EGA's on a monochrome display: no mode control 3B8h
+};
+
 struct mono_adapter_state {
-    bool present = false;          // a monochrome controller answers at 3B4h
-    bool hercules = false;         // the card is a Hercules (graphics, moving status bit 7)
+    mono_adapter_config config;    // the card as installed
     bool retrace_moves = false;    // status bit 7 follows the vertical sync
     uint8_t mode_control = 0x29;   // 3B8h as last written (text, video on, blink; 80 columns)
-    uint8_t config = 0;            // 3BFh: 0 text only (never opened by the programs)
+    uint8_t config_switch = 0;     // 3BFh: 0 text only (never opened by the programs)
     uint8_t crtc_index = 0;        // 3B4h
     uint8_t crtc[CRTC_REGISTER_COUNT] = {}; // 3B5h registers
     uint32_t mode_control_writes = 0; // writes to 3B8h since power-on
@@ -64,7 +70,7 @@ struct mono_cell_look {
 };
 mono_cell_look mono_attribute_look(uint8_t attribute);
 
-void mono_adapter_reset();
+void mono_adapter_reset(const mono_adapter_config& config);
 void mono_adapter_bios_mode_set(uint8_t mode); // the video BIOS sets its text mode
 bool mono_adapter_port_in(uint16_t port, uint8_t* value);
 bool mono_adapter_port_out(uint16_t port, uint8_t value);

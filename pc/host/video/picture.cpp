@@ -14,7 +14,7 @@ void blank_picture(rgb_picture& out, uint32_t width, uint32_t height)
 
 bool graphics_picture(rgb_picture& out)
 {
-    if (mono_adapter.hercules) {
+    if (mono_adapter.config.hercules) {
         if (!mono_adapter_graphics())
             return false;
         hercules_picture(out);
@@ -22,11 +22,11 @@ bool graphics_picture(rgb_picture& out)
     }
     if (video_mode_is_text(video_bios.mode))
         return false;
-    if (ega_device.present) {
+    if (ega_device.config.present) {
         ega_picture(out);
         return true;
     }
-    if (!cga_device.present || (cga_device.mode_control & CGA_MODE_GRAPHICS) == 0)
+    if (!cga_device.config.present || (cga_device.mode_control & CGA_MODE_GRAPHICS) == 0)
         return false;
     cga_picture(out);
     return true;
