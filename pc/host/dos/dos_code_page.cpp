@@ -220,8 +220,10 @@ std::optional<std::string> cp437_name(std::string_view host_name)
             return std::nullopt;
         i += s.length;
         const std::optional<uint8_t> code = cp437_code(s.character);
+        if (!code)
+            return std::nullopt;
         const bool picture = s.character >= 0x80 && *code < 0x80; // codes 01h-1Fh and 7Fh
-        if (!code || picture || (*code >= 0x80 && !cp437_name_letter(*code)))
+        if (picture || (*code >= 0x80 && !cp437_name_letter(*code)))
             return std::nullopt;
         out += static_cast<char>(dos_upper(*code));
     }
