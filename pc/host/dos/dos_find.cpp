@@ -68,21 +68,24 @@ void put_word(uint8_t* at, uint16_t value)
 bool find_entry()
 {
     dos_find_state& f = dos_find;
-    while (f.next < f.entries.size()) {
+    const size_t dots = f.dot_entries ? 2 : 0;
+    while (f.next < dots + f.entries.starts.size()) {
         host_busy();
-        const dos_find_entry& e = f.entries[f.next];
-        ++f.next;
-        if (!dos_pattern_matches(f.name_pattern, e.dos_name))
+        const size_t at = f.next++;
+        const std::string_view host_name = at < dots ? (at == 0 ? "." : "..")
+                                                     : dos_directory_host_name(f.entries, at - dots);
+        const std::string_view dos_name = at < dots ? host_name : dos_directory_dos_name(f.entries, at - dots);
+        if (dos_name.empty() || !dos_pattern_matches(f.name_pattern, dos_name))
             continue;
-        const std::string path = joined(f.directory, e.host_name);
+        const std::string path = joined(f.directory, std::string(host_name));
         struct stat st {};
         if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0)
             continue; // gone since the directory was read
-        const bool dot_entry = e.host_name == "." || e.host_name == "..";
+        const bool dot_entry = at < dots;
         uint8_t attribute = 0;
         if (S_ISDIR(st.st_mode))
             attribute |= DOS_ATTRIBUTE_DIRECTORY;
-        if (!dot_entry && e.host_name[0] == '.')
+        if (!dot_entry && host_name[0] == '.')
             attribute |= DOS_ATTRIBUTE_HIDDEN;
         if (!dot_entry && !S_ISDIR(st.st_mode) && access(path.c_str(), W_OK) != 0)
             attribute |= DOS_ATTRIBUTE_READ_ONLY;
@@ -102,10 +105,10 @@ bool find_entry()
             size = DOS_LARGEST_SIZE;
         put_word(record + FIND_SIZE, static_cast<uint16_t>(size & 0xFFFF));
         put_word(record + FIND_SIZE + 2, static_cast<uint16_t>(size >> 16));
-        std::memcpy(record + FIND_NAME, e.dos_name.c_str(), e.dos_name.size() + 1);
+        std::memcpy(record + FIND_NAME, dos_name.data(), dos_name.size()); // the NUL: zeroed above
         return true;
     }
-    f.entries.clear();
+    f.entries = dos_directory{}; // the names given back at the end of the search
     f.next = 0;
     return false;
 }
@@ -135,7 +138,8 @@ void pc_dos_set_dta(void* dta) { dos_find.dta = static_cast<uint8_t*>(dta); }
 bool pc_dos_find_first(const char* pattern, uint16_t attribute_mask)
 {
     dos_find_state& f = dos_find;
-    f.entries.clear();
+    f.entries = dos_directory{};
+    f.dot_entries = false;
     f.next = 0;
     f.attribute_mask = attribute_mask;
     std::string path(pattern);
@@ -155,22 +159,12 @@ bool pc_dos_find_first(const char* pattern, uint16_t attribute_mask)
     // directory has; an empty name matches nothing.
     if (attribute_mask == DOS_ATTRIBUTE_VOLUME || f.name_pattern.empty())
         return false;
-    const std::string dos_directory = slash == std::string::npos ? "" : (slash == 0 ? "/" : path.substr(0, slash));
-    if (!host_directory(dos_directory, f.directory))
+    const std::string directory_part = slash == std::string::npos ? "" : (slash == 0 ? "/" : path.substr(0, slash));
+    if (!host_directory(directory_part, f.directory))
         return false;
-    std::vector<std::string> names;
-    if (!read_host_directory(f.directory, names))
+    if (!dos_directory_read(f.entries, f.directory))
         return false;
-    if (!is_root(f.directory)) {
-        f.entries.push_back({".", "."});
-        f.entries.push_back({"..", ".."});
-    }
-    std::vector<std::string> dos_names = dos_names_in_order(names);
-    f.entries.reserve(f.entries.size() + names.size());
-    for (size_t i = 0; i < names.size(); ++i) {
-        host_busy();
-        f.entries.push_back({std::move(names[i]), std::move(dos_names[i])});
-    }
+    f.dot_entries = !is_root(f.directory);
     return find_entry();
 }
 

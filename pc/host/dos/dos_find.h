@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_names.h"
+
 // Attribute bits of the find record.
 enum : uint8_t {
     DOS_ATTRIBUTE_READ_ONLY = 0x01,
@@ -26,19 +28,15 @@ enum : uint8_t {
     FIND_RECORD_SIZE = 43,
 };
 
-struct dos_find_entry {
-    std::string host_name; // as the directory holds it
-    std::string dos_name;  // as DOS gives it
-};
-
 struct dos_find_state {
     uint8_t* dta = nullptr;                 // disk transfer area; nullptr: the default one
     uint8_t default_dta[FIND_RECORD_SIZE] = {}; // the DTA before a program sets one
     std::string directory;                  // host directory of the search in progress
     std::string name_pattern;               // the pattern's last part, matched against DOS names
     uint16_t attribute_mask = 0;            // CX of the find first
-    std::vector<dos_find_entry> entries;    // the directory's entries in its own order
-    size_t next = 0;                        // the entry find next looks at first
+    bool dot_entries = false;               // "." and ".." come first (not at the root)
+    dos_directory entries;                  // the directory's other entries in its own order
+    size_t next = 0;                        // the entry find next looks at first, the dot entries counted
 };
 extern dos_find_state dos_find;
 

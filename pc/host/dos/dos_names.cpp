@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "busy.h"
 #include "dos/dos_code_page.h"
@@ -15,6 +15,7 @@ namespace {
 enum : size_t {
     BASE_LENGTH = 8,
     EXTENSION_LENGTH = 3,
+    ALIAS_BASE_LENGTH = 6, // an alias keeps at most the first 6 characters of its base, then "~1"
 };
 
 // A character DOS allows in a name, in code page 437.
@@ -32,12 +33,13 @@ char upper(char c) { return static_cast<char>(dos_upper(static_cast<uint8_t>(c))
 // The characters of a name part as an alias holds them: upper case, blanks
 // and dots left out, letters code page 437 has in their code, any other
 // character DOS does not allow (a UTF-8 sequence counts as one) turned
-// into "_".
-std::string alias_part(std::string_view part)
+// into "_". Only the first length characters are made: an alias holds no
+// more of its base than 6 and of its extension than 3.
+std::string alias_part(std::string_view part, size_t length)
 {
     std::string out;
     const auto* bytes = reinterpret_cast<const uint8_t*>(part.data());
-    for (size_t i = 0; i < part.size();) {
+    for (size_t i = 0; i < part.size() && out.size() < length;) {
         const utf8_sequence s = decode_utf8(bytes + i, part.size() - i);
         const std::string_view character = part.substr(i, s.length);
         i += s.length;
@@ -57,11 +59,62 @@ std::string alias_part(std::string_view part)
     return out;
 }
 
+// The DOS names given so far in one directory, by the entries that hold
+// them: a table of entry numbers, open addressing, at most half full.
+struct taken_names {
+    static constexpr size_t EMPTY = SIZE_MAX;
+    const dos_directory& directory;
+    std::vector<size_t> slots;
+
+    taken_names(const dos_directory& d, size_t count) : directory(d)
+    {
+        size_t capacity = 16;
+        while (capacity < 2 * count)
+            capacity *= 2;
+        slots.assign(capacity, EMPTY);
+    }
+
+    // The slot that holds name, or the empty slot where it would go.
+    size_t& slot_of(std::string_view name)
+    {
+        const size_t mask = slots.size() - 1;
+        for (size_t at = std::hash<std::string_view>{}(name) & mask;; at = (at + 1) & mask) {
+            if (slots[at] == EMPTY || dos_directory_dos_name(directory, slots[at]) == name)
+                return slots[at];
+        }
+    }
+
+    bool has(std::string_view name) { return slot_of(name) != EMPTY; }
+
+    // Takes entry's DOS name; false when another entry holds it already.
+    bool take(size_t entry)
+    {
+        size_t& slot = slot_of(dos_directory_dos_name(directory, entry));
+        if (slot != EMPTY)
+            return false;
+        slot = entry;
+        return true;
+    }
+};
+
+void set_dos_name(dos_directory& d, size_t entry, std::string_view name)
+{
+    d.dos_names[entry] = {};
+    std::copy(name.begin(), name.end(), d.dos_names[entry].begin());
+}
+
 // The number each base and extension tries next, so that many long names
 // that share their start do not try every number again.
-using next_numbers = std::map<std::string, unsigned>;
+using next_numbers = std::unordered_map<std::string, unsigned>;
 
-std::string make_alias(std::string_view host_name, const std::unordered_set<std::string>& taken, next_numbers& next)
+// The largest number an alias can hold: "~9999999" fills the 8 characters
+// of the base.
+const unsigned LAST_ALIAS_NUMBER = 9999999;
+
+// The alias of a long name: the start of its base, "~" and a number no
+// other name has taken, and its extension cut to 3; empty when every
+// number is taken.
+std::string make_alias(std::string_view host_name, taken_names& taken, next_numbers& next)
 {
     std::string_view name = host_name;
     while (!name.empty() && name.front() == '.')
@@ -70,21 +123,21 @@ std::string make_alias(std::string_view host_name, const std::unordered_set<std:
     std::string extension;
     const size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) {
-        base = alias_part(name);
+        base = alias_part(name, ALIAS_BASE_LENGTH);
     } else {
-        base = alias_part(name.substr(0, dot));
-        extension = alias_part(name.substr(dot + 1)).substr(0, EXTENSION_LENGTH);
+        base = alias_part(name.substr(0, dot), ALIAS_BASE_LENGTH);
+        extension = alias_part(name.substr(dot + 1), EXTENSION_LENGTH);
     }
-    // Every alias of a base starts with at most its first 6 characters.
-    unsigned& n = next[base.substr(0, BASE_LENGTH - 2) + "." + extension];
-    for (n = std::max(n, 1u);; ++n) {
+    unsigned& n = next[base + "." + extension];
+    for (n = std::max(n, 1u); n <= LAST_ALIAS_NUMBER; ++n) {
         const std::string suffix = "~" + std::to_string(n);
         std::string alias = base.substr(0, BASE_LENGTH - suffix.size()) + suffix;
         if (!extension.empty())
             alias += "." + extension;
-        if (taken.count(alias) == 0)
+        if (!taken.has(alias))
             return alias;
     }
+    return {};
 }
 
 // One field of the 8 + 3 split: the text padded with blanks, "*" filling
@@ -121,6 +174,19 @@ void split_fields(std::string_view name, char (&fields)[BASE_LENGTH + EXTENSION_
 
 bool is_short_name(std::string_view host_name)
 {
+    // Each character of a name becomes one in code page 437: a name of more
+    // than 8 characters before its first dot, or of more than 12, is long,
+    // without making its code page 437 form.
+    size_t characters = 0;
+    bool dot = false;
+    for (const char c : host_name) {
+        if ((static_cast<uint8_t>(c) & 0xC0u) == 0x80)
+            continue; // a byte that continues a UTF-8 sequence
+        dot = dot || c == '.';
+        ++characters;
+        if (characters > BASE_LENGTH + 1 + EXTENSION_LENGTH || (!dot && characters > BASE_LENGTH))
+            return false;
+    }
     const std::optional<std::string> cp437 = cp437_name(host_name);
     return cp437 && is_dos_name(*cp437);
 }
@@ -138,50 +204,98 @@ bool is_dos_name(std::string_view name)
            std::all_of(extension.begin(), extension.end(), dos_character);
 }
 
-std::vector<std::string> dos_names_in_order(const std::vector<std::string>& host_names)
+void dos_directory_add(dos_directory& d, std::string_view host_name)
 {
-    // The names are taken in sorted order, by their places in host_names: a
-    // directory of many long names sharing their start costs one sort of
-    // them, not a search among them for every name.
-    std::vector<size_t> sorted(host_names.size());
-    for (size_t i = 0; i < sorted.size(); ++i)
+    d.starts.push_back(d.host_names.size());
+    d.host_names.append(host_name);
+    d.host_names.push_back('\0');
+}
+
+std::string_view dos_directory_host_name(const dos_directory& d, size_t entry)
+{
+    const size_t start = d.starts[entry];
+    const size_t end = entry + 1 < d.starts.size() ? d.starts[entry + 1] - 1 : d.host_names.size() - 1;
+    return std::string_view(d.host_names).substr(start, end - start);
+}
+
+std::string_view dos_directory_dos_name(const dos_directory& d, size_t entry)
+{
+    const std::array<char, DOS_NAME_LENGTH>& name = d.dos_names[entry];
+    return std::string_view(name.data(), static_cast<size_t>(std::find(name.begin(), name.end(), '\0') - name.begin()));
+}
+
+void dos_directory_name(dos_directory& d)
+{
+    const size_t count = d.starts.size();
+    d.dos_names.assign(count, {});
+    // The names are taken in sorted order, so a directory always gives the
+    // same aliases: one sort of the entries' numbers.
+    std::vector<size_t> sorted(count);
+    for (size_t i = 0; i < count; ++i)
         sorted[i] = i;
-    std::sort(sorted.begin(), sorted.end(),
-              [&host_names](size_t a, size_t b) { return host_names[a] < host_names[b]; });
-    std::vector<std::string> names(host_names.size());
-    std::unordered_set<std::string> taken; // the DOS names given so far
+    // Each name ends with its NUL, and no name holds one: strcmp orders them
+    // as the names' bytes do.
+    const char* names = d.host_names.data();
+    std::sort(sorted.begin(), sorted.end(), [&d, names](size_t a, size_t b) {
+        return std::strcmp(names + d.starts[a], names + d.starts[b]) < 0;
+    });
+    taken_names taken(d, count);
     // Short names first, so that no alias takes a name that is there as it is.
     for (size_t i : sorted) {
         host_busy();
-        const std::string& host = host_names[i];
+        const std::string_view host = dos_directory_host_name(d, i);
         if (!is_short_name(host))
             continue;
-        std::string dos = *cp437_name(host);
-        if (taken.insert(dos).second)
-            names[i] = std::move(dos);
+        set_dos_name(d, i, *cp437_name(host));
+        if (!taken.take(i))
+            d.dos_names[i] = {};
     }
     next_numbers next;
-    for (size_t k = 0; k < sorted.size(); ++k) {
+    for (size_t k = 0; k < count; ++k) {
         host_busy();
         const size_t i = sorted[k];
-        if (!names[i].empty())
+        if (d.dos_names[i][0] != '\0')
             continue;
-        if (k != 0 && host_names[sorted[k - 1]] == host_names[i]) {
-            names[i] = names[sorted[k - 1]]; // the same name given twice
+        const std::string_view host = dos_directory_host_name(d, i);
+        if (k != 0 && dos_directory_host_name(d, sorted[k - 1]) == host) {
+            d.dos_names[i] = d.dos_names[sorted[k - 1]]; // the same name given twice
             continue;
         }
-        names[i] = make_alias(host_names[i], taken, next);
-        taken.insert(names[i]);
+        const std::string alias = make_alias(host, taken, next);
+        if (alias.empty())
+            continue;
+        set_dos_name(d, i, alias);
+        taken.take(i);
     }
-    return names;
+}
+
+bool dos_directory_read(dos_directory& d, const std::string& path)
+{
+    d = dos_directory{};
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr)
+        return false;
+    while (const dirent* e = readdir(dir)) {
+        host_busy();
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            dos_directory_add(d, e->d_name);
+    }
+    closedir(dir);
+    dos_directory_name(d);
+    return true;
 }
 
 std::map<std::string, std::string> dos_names_of(const std::vector<std::string>& host_names)
 {
-    const std::vector<std::string> dos = dos_names_in_order(host_names);
+    dos_directory d;
+    for (const std::string& host : host_names)
+        dos_directory_add(d, host);
+    dos_directory_name(d);
     std::map<std::string, std::string> names;
-    for (size_t i = 0; i < host_names.size(); ++i)
-        names.emplace(host_names[i], dos[i]);
+    for (size_t i = 0; i < host_names.size(); ++i) {
+        if (!dos_directory_dos_name(d, i).empty())
+            names.emplace(host_names[i], dos_directory_dos_name(d, i));
+    }
     return names;
 }
 
@@ -195,20 +309,6 @@ bool dos_pattern_matches(std::string_view pattern, std::string_view dos_name)
         if (want[i] != '?' && want[i] != have[i])
             return false;
     }
-    return true;
-}
-
-bool read_host_directory(const std::string& path, std::vector<std::string>& names)
-{
-    DIR* dir = opendir(path.c_str());
-    if (dir == nullptr)
-        return false;
-    while (const dirent* d = readdir(dir)) {
-        host_busy();
-        if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0)
-            names.emplace_back(d->d_name);
-    }
-    closedir(dir);
     return true;
 }
 
@@ -231,20 +331,25 @@ std::string joined(const std::string& directory, const std::string& name)
 // name; empty when none does.
 std::string entry_named(const std::string& directory, const std::string& part)
 {
-    std::vector<std::string> names;
-    if (!read_host_directory(directory.empty() ? "." : directory, names))
+    dos_directory d;
+    if (!dos_directory_read(d, directory.empty() ? "." : directory))
         return {};
     const std::string wanted = dos_compare_form(part);
-    const std::map<std::string, std::string> dos_names = dos_names_of(names);
-    for (const auto& [host, dos] : dos_names) {
-        if (dos == wanted)
-            return host;
+    for (size_t i = 0; i < d.starts.size(); ++i) {
+        if (dos_directory_dos_name(d, i) == wanted)
+            return std::string(dos_directory_host_name(d, i));
     }
-    for (const auto& [host, dos] : dos_names) {
-        if (dos_compare_form(host) == wanted)
-            return host; // the first in sorted order, when several differ in case only
+    // The first in sorted order, when several differ in case only.
+    std::string_view first;
+    bool found = false;
+    for (size_t i = 0; i < d.starts.size(); ++i) {
+        const std::string_view host = dos_directory_host_name(d, i);
+        if ((!found || host < first) && dos_compare_form(host) == wanted) {
+            first = host;
+            found = true;
+        }
     }
-    return {};
+    return std::string(first);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #ifndef PC_HOST_DOS_NAMES_H
 #define PC_HOST_DOS_NAMES_H
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,24 +18,37 @@ bool is_short_name(std::string_view host_name);
 // A DOS name: 8.3, of characters DOS allows, in code page 437.
 bool is_dos_name(std::string_view name);
 
-// The DOS name of every host name of one directory ("." and ".." left out):
-// a short name in upper case and in code page 437 ("\x9ABER.TXT"), where no
-// other name of the directory already has it; otherwise an alias such as
-// LONGNA~1.TXT. The host names are taken
-// in sorted order, so a directory always gives the same aliases.
+// The entries of one host directory ("." and ".." left out) in its own
+// order, each with its DOS name: a short name in upper case and in code page
+// 437 ("\x9ABER.TXT"), where no other name of the directory already has it;
+// otherwise an alias such as LONGNA~1.TXT. The host names are taken in
+// sorted order, so a directory always gives the same aliases. Held in one
+// block of names and slots of 12 bytes, so that a directory of millions of
+// entries costs little more than its names.
+enum : size_t { DOS_NAME_LENGTH = 12 }; // 8 + "." + 3
+struct dos_directory {
+    std::string host_names;   // every entry's host name, each followed by a NUL
+    std::vector<size_t> starts; // where each entry's host name starts in host_names
+    std::vector<std::array<char, DOS_NAME_LENGTH>> dos_names; // NUL-padded; all NULs: no alias was left
+};
+
+// Adds an entry, without a DOS name until the directory is named.
+void dos_directory_add(dos_directory& directory, std::string_view host_name);
+// Gives every entry its DOS name.
+void dos_directory_name(dos_directory& directory);
+// Reads a host directory and names its entries; false when it cannot be read.
+bool dos_directory_read(dos_directory& directory, const std::string& path);
+std::string_view dos_directory_host_name(const dos_directory& directory, size_t entry);
+std::string_view dos_directory_dos_name(const dos_directory& directory, size_t entry);
+
+// The DOS name of every host name of one directory, as above.
 std::map<std::string, std::string> dos_names_of(const std::vector<std::string>& host_names);
-// The same names as a list: the DOS name of each host name at its place.
-std::vector<std::string> dos_names_in_order(const std::vector<std::string>& host_names);
 
 // DOS's wildcard rule: pattern and name each split into an 8-character
 // name field and a 3-character extension field padded with blanks and
 // compared in upper case; "*" fills the rest of its field with "?", and
 // "?" matches any character, the padding included.
 bool dos_pattern_matches(std::string_view pattern, std::string_view dos_name);
-
-// The names in a host directory, in its own order, without "." and "..";
-// false when it cannot be read.
-bool read_host_directory(const std::string& path, std::vector<std::string>& names);
 
 // The host path a DOS path names ("\" or "/" between the parts): the path
 // itself when it exists; else each part as the host names it or, when no
