@@ -113,6 +113,16 @@ def run(command, cwd=None, env=None, stdout=subprocess.DEVNULL, stdin=subprocess
     return Run(wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss)
 
 
+def peak_kib(command, cwd=None, env=None):
+    """Peak resident memory of one run, in KiB, from /usr/bin/time: a small
+    process of its own, since a child started by this one would report this
+    process's peak when that is higher."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M"] + command,
+                       cwd=cwd, env=env, check=True, stdout=subprocess.DEVNULL)
+        return int(report.read().split()[-1])
+
+
 def median(values):
     return statistics.median(values)
 

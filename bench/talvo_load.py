@@ -40,7 +40,7 @@ import subprocess
 import tempfile
 import time
 
-from benchlib import (bigprint_env, fresh_memory_time, footer, header, interleaved, make_text, median, program,
+from benchlib import (bigprint_env, fresh_memory_time, footer, header, interleaved, make_text, median, peak_kib, program,
                       run, spread, warm)
 
 KEY_PAIRS = [
@@ -56,13 +56,8 @@ KEY_PAIRS = [
 
 
 def talvo_peak_kib(talvo, directory, name):
-    """Peak resident memory of one run through the first page, in KiB, from
-    /usr/bin/time: a small process of its own, since a child started by this
-    one would report this process's peak when that is higher."""
-    with tempfile.NamedTemporaryFile("r") as report:
-        subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M", talvo, name],
-                       cwd=directory, env=bigprint_env(keys="Esc"), check=True)
-        return int(report.read().split()[-1])
+    """Peak resident memory of one run through the first page, in KiB."""
+    return peak_kib([talvo, name], cwd=directory, env=bigprint_env(keys="Esc"))
 
 
 def first_page_run(talvo, directory, name):
