@@ -77,6 +77,8 @@ const std::vector<setting_row>& table()
         {"BIGPRINT_SPEECH", {"key", "auto", "off"}, "", "key",
          [](host_settings& s, size_t v) { s.speech = nth<speech_setting>(v); }, nullptr},
         {"BIGPRINT_SPEECH_RATE", {}, "words a minute from 80 to 450", nullptr, nullptr, parse_speech_rate},
+        {"BIGPRINT_TEXT", {"auto", "utf-8", "cp437"}, "", "auto",
+         [](host_settings& s, size_t v) { s.text = nth<text_setting>(v); }, nullptr},
     };
     return table_rows;
 }

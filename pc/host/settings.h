@@ -65,6 +65,13 @@ enum class speech_setting {
     off,
 };
 
+// How the text files a program reads are handed to it.
+enum class text_setting {
+    automatic, // a file that is valid UTF-8 as code page 437, any other byte for byte
+    utf8,      // every file as UTF-8, in code page 437
+    cp437,     // every file byte for byte, as DOS reads it
+};
+
 // One key of the headless display's script.
 struct scripted_key {
     uint16_t key = 0;     // BIOS key word
@@ -86,6 +93,7 @@ struct host_settings {
     std::string dump_directory;           // BIGPRINT_DUMP (headless); empty: no dumps
     speech_setting speech{};              // BIGPRINT_SPEECH
     uint16_t speech_rate = 0;             // BIGPRINT_SPEECH_RATE: words a minute; 0: the voice's own
+    text_setting text{};                  // BIGPRINT_TEXT
 };
 
 // Every setting at its default.

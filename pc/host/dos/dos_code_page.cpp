@@ -1,5 +1,8 @@
 #include "dos/dos_code_page.h"
 
+#include <cstring>
+#include <memory>
+
 #include "video/cp437.h"
 
 namespace {
@@ -166,27 +169,36 @@ utf8_sequence decode_utf8(const uint8_t* bytes, size_t available)
     return {utf8_sequence::valid, length, c};
 }
 
-bool is_utf8(const uint8_t* bytes, size_t length)
+namespace {
+// Eight bytes as one word, to test them for ASCII at once.
+uint64_t word_at(const uint8_t* bytes)
+{
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+constexpr uint64_t HIGH_BITS = 0x8080808080808080u;
+} // namespace
+
+size_t utf8_valid_length(const uint8_t* bytes, size_t length)
 {
     size_t i = 0;
     while (i < length) {
-        // Eight ASCII bytes at a time.
-        while (length - i >= 8) {
-            uint64_t word = 0;
-            for (unsigned k = 0; k < 8; ++k)
-                word |= static_cast<uint64_t>(bytes[i + k]) << (8 * k);
-            if ((word & 0x8080808080808080u) != 0)
-                break;
+        while (length - i >= 8 && (word_at(bytes + i) & HIGH_BITS) == 0)
             i += 8;
-        }
         if (i >= length)
             break;
         const utf8_sequence s = decode_utf8(bytes + i, length - i);
         if (s.kind != utf8_sequence::valid)
-            return false;
+            return i;
         i += s.length;
     }
-    return true;
+    return length;
+}
+
+bool is_utf8(const uint8_t* bytes, size_t length)
+{
+    return utf8_valid_length(bytes, length) == length;
 }
 
 std::string_view cp437_text_of(char32_t character)
@@ -240,4 +252,100 @@ std::string dos_compare_form(std::string_view name)
             c = static_cast<char>(c - 'a' + 'A');
     }
     return out;
+}
+
+namespace {
+// What cp437_text_of gives for a character, held for every character of
+// the Basic Multilingual Plane: a text is decoded a character at a time,
+// and the table answers without a search.
+struct glyph_text {
+    uint8_t length;
+    char bytes[3];
+};
+
+const glyph_text* plane_texts()
+{
+    static const std::unique_ptr<glyph_text[]> texts = [] {
+        std::unique_ptr<glyph_text[]> t(new glyph_text[0x10000]);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            const std::string_view text = cp437_text_of(c);
+            t[c].length = static_cast<uint8_t>(text.size());
+            std::memcpy(t[c].bytes, text.data(), text.size()); // at most 3 bytes from U+0800 on, fewer below
+        }
+        return t;
+    }();
+    return texts.get();
+}
+
+uint8_t* put_character(char32_t c, uint8_t* to)
+{
+    if (c < 0x10000) {
+        const glyph_text& g = plane_texts()[c];
+        std::memcpy(to, g.bytes, g.length);
+        return to + g.length;
+    }
+    const std::string_view text = cp437_text_of(c);
+    std::memcpy(to, text.data(), text.size());
+    return to + text.size();
+}
+} // namespace
+
+size_t cp437_from_utf8(const uint8_t* text, size_t length, bool ended, utf8_carry& carry, uint8_t* out)
+{
+    uint8_t* to = out;
+    size_t i = 0; // bytes of text used
+    if (carry.length != 0) {
+        // The sequences that start in the carried bytes, finished with the
+        // first bytes of text.
+        uint8_t joined[sizeof carry.bytes + 3];
+        const size_t carried = carry.length;
+        const size_t taken = length < 3 ? length : 3;
+        std::memcpy(joined, carry.bytes, carried);
+        std::memcpy(joined + carried, text, taken);
+        const size_t total = carried + taken;
+        carry.length = 0;
+        size_t at = 0;
+        while (at < carried) {
+            const utf8_sequence s = decode_utf8(joined + at, total - at);
+            if (s.kind == utf8_sequence::incomplete && !ended) {
+                // The text is too short to finish it: all of it is carried on.
+                carry.length = static_cast<uint8_t>(total - at);
+                std::memcpy(carry.bytes, joined + at, carry.length);
+                return static_cast<size_t>(to - out);
+            }
+            if (s.kind == utf8_sequence::valid) {
+                to = put_character(s.character, to);
+                at += s.length;
+            } else {
+                *to++ = CP437_MARKER;
+                at += 1;
+            }
+        }
+        i = at - carried;
+    }
+    while (i < length) {
+        while (length - i >= 8 && (word_at(text + i) & HIGH_BITS) == 0) {
+            std::memcpy(to, text + i, 8);
+            to += 8;
+            i += 8;
+        }
+        while (i < length && text[i] < 0x80)
+            *to++ = text[i++];
+        if (i >= length)
+            break;
+        const utf8_sequence s = decode_utf8(text + i, length - i);
+        if (s.kind == utf8_sequence::incomplete && !ended) {
+            carry.length = static_cast<uint8_t>(length - i);
+            std::memcpy(carry.bytes, text + i, carry.length);
+            break;
+        }
+        if (s.kind == utf8_sequence::valid) {
+            to = put_character(s.character, to);
+            i += s.length;
+        } else {
+            *to++ = CP437_MARKER;
+            i += 1;
+        }
+    }
+    return static_cast<size_t>(to - out);
 }

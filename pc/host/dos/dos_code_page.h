@@ -28,11 +28,30 @@ utf8_sequence decode_utf8(const uint8_t* bytes, size_t available);
 // Whether bytes hold nothing but whole, valid UTF-8 sequences.
 bool is_utf8(const uint8_t* bytes, size_t length);
 
+// The length of the longest start of bytes that holds only whole, valid
+// UTF-8 sequences: length when they all are.
+size_t utf8_valid_length(const uint8_t* bytes, size_t length);
+
 // The character as code page 437 shows it: its glyph, else its stand-in,
 // else the marker. Never longer than the character's UTF-8 sequence, never
 // a line end (code 10), and empty for a character that takes no room (a
 // byte order mark, a combining accent, a zero-width space).
 std::string_view cp437_text_of(char32_t character);
+
+// The bytes of a UTF-8 sequence that a read cut short, kept until the next
+// read brings the rest.
+struct utf8_carry {
+    uint8_t bytes[3] = {};
+    uint8_t length = 0;
+};
+
+// UTF-8 text as code page 437, read by read: each character as
+// cp437_text_of shows it, and each byte of a broken sequence as the marker.
+// A sequence cut by the end of text is kept in carry and finished with the
+// next text; with ended (no text follows) it is broken. Writes at most
+// carry.length + length bytes to out, which must not overlap text; line
+// ends stay as they are, one for one. Returns the bytes written.
+size_t cp437_from_utf8(const uint8_t* text, size_t length, bool ended, utf8_carry& carry, uint8_t* out);
 
 // Upper case in code page 437: letters with a capital in the code page
 // take it, the others the capital without the accent, as DOS's table has

@@ -15,7 +15,9 @@
 #endif
 
 #include "busy.h"
+#include "dos/dos_memory.h"
 #include "dos/dos_names.h"
+#include "machine.h"
 #include "pc.h"
 
 dos_files_state dos_files;
@@ -34,15 +36,57 @@ dos_open_file* file_of(int16_t handle)
     return f->descriptor < 0 ? nullptr : f;
 }
 
-// Reads the next block of the file and turns it into text-mode bytes.
+// Whether bytes hold one above 7Fh: the first such block of a file decides
+// whether it is read as UTF-8. Sixteen bytes at a time, four at once.
+bool has_high_bytes(const uint8_t* bytes, size_t length)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (; length - i >= 64; i += 64) {
+        const auto* v = reinterpret_cast<const __m128i*>(bytes + i);
+        any = _mm_or_si128(any, _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                             _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3))));
+    }
+    if (_mm_movemask_epi8(any) != 0)
+        return true;
+#endif
+    uint8_t rest = 0;
+    for (; i < length; ++i)
+        rest |= bytes[i];
+    return rest >= 0x80;
+}
+
+// How far the check for UTF-8 looks into a file (from its start): as far
+// as the program can load, which is the block it has taken for the text,
+// else the memory it could take.
+uint64_t utf8_check_reach()
+{
+    return dos_memory.mapped != 0 ? dos_memory.mapped : pc_dos_free_far_memory();
+}
+
+// The text-mode bytes of a block in code page 437, from UTF-8: written into
+// the raw buffer, which the text-mode pass has finished with, and back.
+size_t block_to_code_page(dos_open_file& f, uint8_t* block, size_t held)
+{
+    const size_t kept = cp437_from_utf8(block, held, f.ended, f.carry, dos_files.raw);
+    std::memcpy(block, dos_files.raw, kept);
+    return kept;
+}
+
+// Reads the next block of the file and turns it into text-mode bytes, and
+// a UTF-8 file's into code page 437.
 void refill(int16_t handle)
 {
     dos_open_file& f = dos_files.files[handle];
+    uint8_t* const block = dos_files.blocks[handle];
     f.served = 0;
     f.held = 0;
     while (!f.ended && f.held == 0) {
         host_busy(); // a file of CRs alone is many blocks for one read
-        ssize_t got = read(f.descriptor, dos_files.raw, DOS_FILE_BLOCK);
+        // Room is left for a character carried from the last block, which
+        // the next one finishes.
+        ssize_t got = read(f.descriptor, dos_files.raw, DOS_FILE_BLOCK - f.carry.length);
         if (got < 0 && errno == EINTR) {
             host_busy_interrupted();
             continue;
@@ -51,11 +95,21 @@ void refill(int16_t handle)
             f.ended = true; // end of file, or a read error: both end the file
             break;
         }
+        const size_t length = static_cast<size_t>(got);
+        if (f.form == dos_text_form::undecided && has_high_bytes(dos_files.raw, length))
+            f.form = dos_rest_is_utf8(f.descriptor, dos_files.raw, length, utf8_check_reach(), block)
+                         ? dos_text_form::utf8
+                         : dos_text_form::bytes;
         bool ctrl_z = false;
-        f.held = dos_text_mode(dos_files.raw, static_cast<size_t>(got), dos_files.blocks[handle], ctrl_z);
+        f.held = dos_text_mode(dos_files.raw, length, block, ctrl_z);
         if (ctrl_z)
             f.ended = true;
+        if (f.form == dos_text_form::utf8 && (f.carry.length != 0 || f.ended || has_high_bytes(block, f.held)))
+            f.held = block_to_code_page(f, block, f.held);
     }
+    // A character cut short by the end of the file: its bytes as markers.
+    if (f.ended && f.carry.length != 0)
+        f.held += cp437_from_utf8(dos_files.raw, 0, true, f.carry, block + f.held);
 }
 } // namespace
 
@@ -188,6 +242,48 @@ size_t dos_text_mode(const uint8_t* raw, size_t length, uint8_t* text, bool& ctr
     return drop_carriage_returns(raw, raw + length, text, width);
 }
 
+bool dos_rest_is_utf8(int descriptor, const uint8_t* raw, size_t length, uint64_t checked, uint8_t* scratch)
+{
+    // A sequence cut by the end of the bytes in hand waits for the next
+    // ones; anything else that is not UTF-8 decides at once.
+    const auto checked_up_to = [](const uint8_t* bytes, size_t count, size_t& tail) {
+        const size_t valid = utf8_valid_length(bytes, count);
+        tail = count - valid;
+        return tail == 0 || decode_utf8(bytes + valid, tail).kind == utf8_sequence::incomplete;
+    };
+    if (const void* mark = std::memchr(raw, END_OF_FILE_MARK, length)) {
+        const size_t text = static_cast<size_t>(static_cast<const uint8_t*>(mark) - raw);
+        return is_utf8(raw, text);
+    }
+    size_t tail = 0;
+    if (!checked_up_to(raw, length, tail))
+        return false;
+    std::memcpy(scratch, raw + length - tail, tail);
+    const off_t start = lseek(descriptor, 0, SEEK_CUR);
+    uint64_t position = start < 0 ? checked : static_cast<uint64_t>(start);
+    while (position < checked) {
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(DOS_FILE_BLOCK - tail, checked - position));
+        host_busy(); // the check may read the whole file
+        const ssize_t got = pread(descriptor, scratch + tail, wanted, static_cast<off_t>(position));
+        if (got < 0 && errno == EINTR) {
+            host_busy_interrupted();
+            continue;
+        }
+        if (got <= 0)
+            return tail == 0; // the end of the file (or of what can be read): a cut sequence is broken
+        position += static_cast<uint64_t>(got);
+        size_t count = tail + static_cast<size_t>(got);
+        if (const void* mark = std::memchr(scratch + tail, END_OF_FILE_MARK, static_cast<size_t>(got))) {
+            count = static_cast<size_t>(static_cast<const uint8_t*>(mark) - scratch);
+            return is_utf8(scratch, count);
+        }
+        if (!checked_up_to(scratch, count, tail))
+            return false;
+        std::memmove(scratch, scratch + count - tail, tail);
+    }
+    return true; // as far as the program can load; a character cut there counts as whole
+}
+
 void dos_files_reset()
 {
     for (dos_open_file& f : dos_files.files) {
@@ -284,6 +380,10 @@ int16_t pc_dos_open_text(const char* name)
         }
         f = dos_open_file{};
         f.descriptor = fd;
+        if (machine.text == text_setting::utf8)
+            f.form = dos_text_form::utf8;
+        else if (machine.text == text_setting::cp437)
+            f.form = dos_text_form::bytes;
         return static_cast<int16_t>(h);
     }
     dos_files.last_error = EMFILE;

@@ -6,6 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dos/dos_code_page.h"
+
+// How an open file's bytes reach the program.
+enum class dos_text_form : uint8_t {
+    undecided, // only ASCII read so far: the same either way
+    utf8,      // UTF-8 turned into code page 437
+    bytes,     // byte for byte
+};
+
 // One open file. Reads go to the host in large blocks; each block is turned
 // into text-mode bytes once (CRs dropped, cut at a Ctrl-Z) and then served
 // in the pieces the program asks for.
@@ -14,6 +23,8 @@ struct dos_open_file {
     size_t served = 0;     // bytes of the block already handed to the program
     size_t held = 0;       // text-mode bytes in the block
     bool ended = false;    // end of file, a Ctrl-Z or a read error was met
+    dos_text_form form = dos_text_form::undecided;
+    utf8_carry carry;      // utf8: a character the last block cut short
 };
 
 enum : size_t {
@@ -43,6 +54,14 @@ const char* dos_files_last_error();
 // the tests hold every width it has against the others.
 enum class text_mode_width : uint8_t { bytes, ssse3, avx512 };
 text_mode_width widest_text_mode_width();
+
+// Whether a file whose first bytes above 7Fh are at raw, length bytes read
+// from the descriptor (which stands just past them), is UTF-8: the bytes
+// from there on to the end of the file or a Ctrl-Z, but only as far as
+// checked (counted from the file's start; at least the bytes in raw), are
+// whole, valid UTF-8 sequences. A sequence cut by checked counts as whole.
+// scratch has room for DOS_FILE_BLOCK bytes.
+bool dos_rest_is_utf8(int descriptor, const uint8_t* raw, size_t length, uint64_t checked, uint8_t* scratch);
 
 // Turns length raw file bytes into text-mode bytes: every CR is dropped and a
 // Ctrl-Z ends the text. text has room for length bytes.
