@@ -271,15 +271,16 @@ TEST(FileChangedWhileLoading, TheViewerShowsWhatItReadAndEndsNormally)
     }
 }
 
-// The directory changes while the lister shows it, between screenfuls: the
-// entries it found stay on the screen, the pages turn, and it ends as usual.
+// The directory changes while the lister reads it (on a slow disk, where
+// reading it takes a while) or while it shows it, between screenfuls: the
+// entries still there are shown, the pages turn, and it ends as usual.
 TEST(DirectoryChangedWhileListed, TheListerPagesThroughWhatItFoundAndEnds)
 {
     struct change_case {
         const char* name;
         std::function<void(const std::string&)> change;
     };
-    const change_case cases[] = {
+    const change_case changes[] = {
         {"entries removed", [](const std::string& dir) {
              for (int i = 0; i < 60; i += 2)
                  fs::remove(dir + "/file" + std::to_string(i) + ".txt");
@@ -290,32 +291,47 @@ TEST(DirectoryChangedWhileListed, TheListerPagesThroughWhatItFoundAndEnds)
          }},
         {"the directory removed", [](const std::string& dir) { fs::remove_all(dir); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string dir = make_temp_dir("bigprint-listed");
-        for (int i = 0; i < 60; ++i)
-            std::ofstream(dir + "/file" + std::to_string(i) + ".txt") << i;
-        watched_process p;
-        start_options options;
-        options.env = {{"BIGPRINT_DISPLAY", "terminal"}};
-        options.cwd = dir;
-        start_on_terminal(p, "mexa", {"/V0"}, options);
-        ASSERT_TRUE(p.settle());
-        c.change(dir);
-        int status = -1;
-        bool ended = false;
-        for (int page = 0; page < 80 && !ended; ++page) {
-            ASSERT_EQ(::write(p.terminal, " ", 1), 1);
-            p.settle(50ms, 1s);
-            ended = p.ended_within(0ms, status);
+    for (const bool while_read : {true, false}) {
+        for (const auto& c : changes) {
+            SCOPED_TRACE(std::string(c.name) + (while_read ? " while it is read" : " while it is shown"));
+            const std::string dir = make_temp_dir("bigprint-listed") + "/slow";
+            fs::create_directory(dir);
+            for (int i = 0; i < 60; ++i)
+                std::ofstream(dir + "/file" + std::to_string(i) + ".txt") << i;
+            watched_process p;
+            start_options options;
+            options.env = {{"BIGPRINT_DISPLAY", "terminal"}};
+            if (while_read) {
+                // Each entry takes 10 ms: the directory is read for about 0.6 s.
+                options.env["LD_PRELOAD"] = SLOW_DISK_LIBRARY;
+                options.env["ASAN_OPTIONS"] = "verify_asan_link_order=0";
+                options.env["SLOW_DISK_ENTRY_US"] = "10000";
+            }
+            options.cwd = dir;
+            start_on_terminal(p, "mexa", {"/V0"}, options);
+            if (while_read) {
+                std::this_thread::sleep_for(200ms);
+                c.change(dir);
+                ASSERT_TRUE(p.settle(500ms));
+            } else {
+                ASSERT_TRUE(p.settle());
+                c.change(dir);
+            }
+            int status = -1;
+            bool ended = false;
+            for (int page = 0; page < 80 && !ended; ++page) {
+                ASSERT_EQ(::write(p.terminal, " ", 1), 1);
+                p.settle(50ms, 1s);
+                ended = p.ended_within(0ms, status);
+            }
+            if (!ended) {
+                ASSERT_EQ(::write(p.terminal, "\x1b", 1), 1);
+                ended = p.ended_within(1s, status);
+            }
+            ASSERT_TRUE(ended);
+            EXPECT_EQ(status, 0);
+            EXPECT_TRUE(terminal_restored(p));
         }
-        if (!ended) {
-            ASSERT_EQ(::write(p.terminal, "\x1b", 1), 1);
-            ended = p.ended_within(1s, status);
-        }
-        ASSERT_TRUE(ended);
-        EXPECT_EQ(status, 0);
-        EXPECT_TRUE(terminal_restored(p));
     }
 }
 
