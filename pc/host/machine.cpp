@@ -17,8 +17,6 @@
 #include "busy.h"
 #include "resident.h"
 
-host_settings machine;
-
 namespace {
 
 // The board's display switches: monochrome for a card on a monochrome
@@ -69,7 +67,6 @@ ega_config ega_card(display_adapter adapter)
 
 void machine_reset(const host_settings& settings)
 {
-    machine = settings;
     clock_reset();
     cpu_reset();
     speaker_reset();
@@ -83,7 +80,11 @@ void machine_reset(const host_settings& settings)
     mono_adapter_reset(mono_card(settings.adapter));
     cga_reset(colour_card(settings.adapter)); // after video memory: it sets the bus to watch for snow
     ega_reset(ega_card(settings.adapter));
-    video_bios_reset();
+    // The video BIOS last of the display: its power-on mode set programs the
+    // cards' registers, maps video memory and writes the mode, the columns
+    // and the rows into the BIOS data area, so they must all be at power-on
+    // before it.
+    video_bios_reset(video_bios_config{settings.adapter, settings.columns, settings.rows});
     resident = resident_hooks{}; // residents load after the reset
     host_busy_rested();
 }

@@ -1,11 +1,11 @@
 // The emulated machine: the reset that puts every device into its
-// power-on state, from the settings.
+// power-on state. The one place that maps the settings to the devices: each
+// device is reset with its own configuration and knows nothing of the
+// settings.
 #ifndef PC_HOST_MACHINE_H
 #define PC_HOST_MACHINE_H
 
 #include "settings.h"
-
-extern host_settings machine;
 
 // Power-on state of every device, from the settings.
 void machine_reset(const host_settings& settings);

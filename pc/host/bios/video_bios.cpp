@@ -3,7 +3,6 @@
 #include "board/bios_data_area.h"
 #include "video/cga.h"
 #include "video/ega.h"
-#include "machine.h"
 #include "video/mono_adapter.h"
 #include "pc.h"
 #include "video/video_memory.h"
@@ -38,14 +37,14 @@ namespace {
 void set_text_mode(uint8_t mode)
 {
     const bool mono_mode = mode == BIOS_MODE_MONO_TEXT;
-    video_bios.text_columns = machine.columns;
-    video_bios.text_rows = machine.rows;
+    video_bios.text_columns = video_bios.config.text_columns;
+    video_bios.text_rows = video_bios.config.text_rows;
     uint32_t size = EGA_TEXT_WINDOW;
-    if (machine.adapter == adapter_setting::mda)
+    if (video_bios.config.adapter == display_adapter::mda)
         size = MDA_MEMORY;
-    else if (machine.adapter == adapter_setting::hercules)
+    else if (video_bios.config.adapter == display_adapter::hercules)
         size = HERCULES_PAGE;
-    else if (machine.adapter == adapter_setting::cga)
+    else if (video_bios.config.adapter == display_adapter::cga)
         size = CGA_MEMORY;
     video_memory_map(mono_mode ? MONO_PHYSICAL : COLOUR_PHYSICAL, size);
     const uint32_t cells = uint32_t{video_bios.text_columns} * video_bios.text_rows;
@@ -57,16 +56,16 @@ void set_text_mode(uint8_t mode)
 
 bool mode_exists(uint8_t mode)
 {
-    switch (machine.adapter) {
-    case adapter_setting::mda:
-    case adapter_setting::hercules:
+    switch (video_bios.config.adapter) {
+    case display_adapter::mda:
+    case display_adapter::hercules:
         return mode == BIOS_MODE_MONO_TEXT;
-    case adapter_setting::cga:
+    case display_adapter::cga:
         return mode <= BIOS_MODE_640X200_2;
-    case adapter_setting::ega:
-    case adapter_setting::ega_enhanced:
+    case display_adapter::ega:
+    case display_adapter::ega_enhanced:
         return mode != BIOS_MODE_MONO_TEXT && mode != BIOS_MODE_EGA_640X350_MONO && mode <= 16;
-    case adapter_setting::ega_mono:
+    case display_adapter::ega_mono:
         return mode == BIOS_MODE_MONO_TEXT || mode == BIOS_MODE_EGA_640X350_MONO ||
                (mode >= BIOS_MODE_320X200_4 && mode <= BIOS_MODE_640X200_2);
     }
@@ -85,42 +84,43 @@ void set_mode(uint8_t mode)
         set_text_mode(mode);
     else if (!ega_planar_mode(mode))
         cga_set_graphics_mode(mode); // B8000h, on the EGA too (its CGA-compatible modes)
-    if (adapter_is_ega(machine.adapter))
+    if (adapter_is_ega(video_bios.config.adapter))
         ega_bios_mode_set(mode); // the planar modes reach the planes through A0000h
-    if (adapter_is_mono(machine.adapter))
+    if (adapter_is_mono(video_bios.config.adapter))
         mono_adapter_bios_mode_set(mode);
     else
         cga_bios_mode_set(mode);
     bios_write_byte(BDA_VIDEO_MODE, mode);
     bios_write_word(BDA_TEXT_COLUMNS, video_mode_is_text(mode) ? video_bios.text_columns : uint16_t{80});
     bios_write_word(BDA_CURSOR_POSITION_PAGE0, 0);
-    if (adapter_is_ega(machine.adapter))
+    if (adapter_is_ega(video_bios.config.adapter))
         bios_write_byte(BDA_TEXT_ROWS_M1, static_cast<uint8_t>(video_bios.text_rows - 1));
 }
 
 } // namespace
 
-void video_bios_reset()
+void video_bios_reset(const video_bios_config& config)
 {
     video_bios = video_bios_state{};
-    switch (machine.adapter) {
-    case adapter_setting::mda:
-    case adapter_setting::hercules:
-    case adapter_setting::cga:
+    video_bios.config = config;
+    switch (config.adapter) {
+    case display_adapter::mda:
+    case display_adapter::hercules:
+    case display_adapter::cga:
         break;
-    case adapter_setting::ega:
+    case display_adapter::ega:
         video_bios.ega_bios = true;
         video_bios.ega_display = 0;
         video_bios.ega_memory = 0;    // 64 KB
         video_bios.ega_switches = 0x09; // enhanced colour display
         break;
-    case adapter_setting::ega_enhanced:
+    case display_adapter::ega_enhanced:
         video_bios.ega_bios = true;
         video_bios.ega_display = 0;
         video_bios.ega_memory = 3;    // 256 KB
         video_bios.ega_switches = 0x09; // enhanced colour display
         break;
-    case adapter_setting::ega_mono:
+    case display_adapter::ega_mono:
         video_bios.ega_bios = true;
         video_bios.ega_display = 1;
         video_bios.ega_memory = 3;
@@ -128,9 +128,9 @@ void video_bios_reset()
         break;
     }
     uint8_t start_mode = BIOS_MODE_80X25_COLOUR;
-    if (adapter_is_mono(machine.adapter))
+    if (adapter_is_mono(config.adapter))
         start_mode = BIOS_MODE_MONO_TEXT;
-    else if (machine.columns == 40)
+    else if (config.text_columns == 40)
         start_mode = BIOS_MODE_40X25_COLOUR;
     set_mode(start_mode);
 }

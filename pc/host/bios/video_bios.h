@@ -5,7 +5,18 @@
 
 #include <cstdint>
 
+#include "video/display_adapter.h"
+
+// The adapter the BIOS drives, and the text screen the machine starts with,
+// which every text mode set keeps (40 columns, or 43 or 50 rows on an EGA).
+struct video_bios_config {
+    display_adapter adapter = display_adapter::cga;
+    uint16_t text_columns = 80;
+    uint16_t text_rows = 25;
+};
+
 struct video_bios_state {
+    video_bios_config config;    // as installed
     uint8_t mode = 0;            // BIOS mode in force (0049h)
     uint16_t text_columns = 80;  // geometry of the text mode in force
     uint16_t text_rows = 25;
@@ -21,7 +32,9 @@ struct video_bios_state {
 };
 extern video_bios_state video_bios;
 
-void video_bios_reset(); // answers for the adapter, and the power-on text mode
+// Answers for the adapter, and sets the power-on text mode: programs the
+// cards' registers and writes the mode into the BIOS data area.
+void video_bios_reset(const video_bios_config& config);
 
 enum : uint8_t {
     BIOS_MODE_40X25_COLOUR = 1,

@@ -1,6 +1,5 @@
 #include "video/display_state.h"
 
-#include "machine.h"
 #include "video/mono_adapter.h"
 #include "bios/video_bios.h"
 #include "video/video_memory.h"
@@ -8,7 +7,7 @@
 screen_snapshot take_snapshot()
 {
     screen_snapshot s;
-    s.adapter = machine.adapter;
+    s.adapter = video_bios.config.adapter;
     s.cursor_row = video_bios.cursor_row;
     s.cursor_column = video_bios.cursor_column;
     uint16_t columns = video_bios.text_columns;
