@@ -63,6 +63,17 @@ ega_config ega_card(display_adapter adapter)
     return config;
 }
 
+// BIGPRINT_TEXT: the form files are read in.
+dos_files_config files_config(const host_settings& settings)
+{
+    dos_files_config config;
+    if (settings.text == text_setting::utf8)
+        config.text = dos_text_form::utf8;
+    else if (settings.text == text_setting::cp437)
+        config.text = dos_text_form::bytes;
+    return config;
+}
+
 } // namespace
 
 void machine_reset(const host_settings& settings)
@@ -73,7 +84,7 @@ void machine_reset(const host_settings& settings)
     keyboard_bios_reset();
     dos_console_reset(); // after the keyboard BIOS: DOS takes its Ctrl-Break vector
     dos_find_reset();
-    dos_files_reset();
+    dos_files_reset(files_config(settings));
     dos_memory_reset();
     bios_data_area_reset(board_config(settings));
     video_memory_reset();

@@ -17,7 +17,6 @@
 #include "busy.h"
 #include "dos/dos_memory.h"
 #include "dos/dos_names.h"
-#include "machine.h"
 #include "pc.h"
 
 dos_files_state dos_files;
@@ -284,8 +283,9 @@ bool dos_rest_is_utf8(int descriptor, const uint8_t* raw, size_t length, uint64_
     return true; // as far as the program can load; a character cut there counts as whole
 }
 
-void dos_files_reset()
+void dos_files_reset(const dos_files_config& config)
 {
+    dos_files.config = config;
     for (dos_open_file& f : dos_files.files) {
         if (f.descriptor >= 0)
             close(f.descriptor);
@@ -380,10 +380,7 @@ int16_t pc_dos_open_text(const char* name)
         }
         f = dos_open_file{};
         f.descriptor = fd;
-        if (machine.text == text_setting::utf8)
-            f.form = dos_text_form::utf8;
-        else if (machine.text == text_setting::cp437)
-            f.form = dos_text_form::bytes;
+        f.form = dos_files.config.text;
         return static_cast<int16_t>(h);
     }
     dos_files.last_error = EMFILE;

@@ -32,7 +32,14 @@ enum : size_t {
     DOS_FILE_BLOCK = 128 * 1024,   // bytes taken from the host per read
 };
 
+// How the files opened are read: undecided takes each file in the form its
+// bytes show; utf8 or bytes reads every file so.
+struct dos_files_config {
+    dos_text_form text = dos_text_form::undecided;
+};
+
 struct dos_files_state {
+    dos_files_config config;
     dos_open_file files[DOS_FILE_HANDLES] = {};                     // by handle
     uint8_t blocks[DOS_FILE_HANDLES][DOS_FILE_BLOCK] = {}; // each handle's text-mode bytes
     uint8_t raw[DOS_FILE_BLOCK] = {};                               // the file's bytes as read, before text mode
@@ -44,7 +51,7 @@ enum : int {
     DOS_NOT_A_FILE = -1, // last_error: the name is there but is no regular file (a FIFO, a device)
 };
 
-void dos_files_reset(); // closes every open file
+void dos_files_reset(const dos_files_config& config); // closes every open file
 
 // Why the last file status or open was refused, in words.
 const char* dos_files_last_error();
