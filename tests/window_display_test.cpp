@@ -368,6 +368,28 @@ protected:
         return text.str();
     }
 
+    // The large rows of an emulated 80x25 EGA text screen as the window
+    // shows it now; none while the window is smaller than the mode.
+    std::vector<std::string> shown_rows()
+    {
+        const rgb_picture shot = session->screenshot(window_);
+        const screen_area area = monitor_area(shot.width, shot.height);
+        rgb_picture back;
+        back.width = 640;
+        back.height = 350;
+        if (area.width < back.width || area.height < back.height)
+            return {};
+        back.pixels.resize(size_t(back.width) * size_t(back.height));
+        for (int y = 0; y < back.height; ++y) {
+            for (int x = 0; x < back.width; ++x) {
+                const int px = area.x + static_cast<int>((x * 2 + 1) * int64_t{area.width} / (2 * back.width));
+                const int py = area.y + static_cast<int>((y * 2 + 1) * int64_t{area.height} / (2 * back.height));
+                back.pixels[size_t(y) * back.width + size_t(x)] = shot.pixels[size_t(py) * shot.width + size_t(px)];
+            }
+        }
+        return read_large_lines(read_text_picture(back, "ega", 80, 25));
+    }
+
     // What the window shows once it has drawn and stops changing.
     rgb_picture settled_screenshot()
     {
@@ -574,6 +596,52 @@ TEST_F(WindowDisplay, ClosingTheWindowCtrlCAndCtrlBreakEndTheProgramAtOnce)
         else
             press(way);
         EXPECT_EQ(wait_exit(program_, 2000ms), 130) << way << ": " << errors();
+        program_ = -1;
+    }
+}
+
+// While a file loads from a slow disk (support/slow_disk.cpp: 12 s for
+// this one), the window shows the progress screen, and closing it, Ctrl+C
+// or a signal end the program at once, not when the load is done.
+TEST_F(WindowDisplay, ALongLoadShowsItsProgressAndEndsAtOnceWhenAsked)
+{
+    const std::string slow = make_temp_dir("bigprint-window-load") + "/slow";
+    std::filesystem::create_directory(slow);
+    unsigned lines = 0;
+    {
+        std::ofstream out(slow + "/text.txt", std::ios::binary);
+        for (; out.tellp() < 2500000; ++lines)
+            out << "line " << lines + 1 << " of a long letter\r\n";
+    }
+    const std::map<std::string, std::string> disk = {{"LD_PRELOAD", SLOW_DISK_LIBRARY},
+                                                     {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                                                     {"SLOW_DISK_READ_US", "600000"}};
+    struct ending {
+        const char* way; // the window closed, a key pressed in it, or a signal
+        int status;
+    };
+    const ending endings[] = {{"close", 130}, {"ctrl+c", 130}, {"SIGTERM", 128 + SIGTERM}};
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.way);
+        start("talvo", {"-V0", as_argument(slow + "/text.txt")}, disk);
+        std::vector<std::string> rows;
+        const auto progress = [&] {
+            rows = shown_rows();
+            if (rows.size() < 4 || rows[0] != "reading..." || rows[2] != "records..." || rows[3].empty() ||
+                rows[3].find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            const unsigned long count = std::stoul(rows[3]);
+            return count > 0 && count < lines;
+        };
+        EXPECT_TRUE(eventually(progress, 6000ms)) << (rows.empty() ? std::string("nothing readable") : rows[0]);
+        const std::string way = e.way;
+        if (way == "close")
+            session->close_window(window_);
+        else if (way == "SIGTERM")
+            kill(program_, SIGTERM);
+        else
+            press(way);
+        EXPECT_EQ(wait_exit(program_, 4000ms), e.status) << errors();
         program_ = -1;
     }
 }
