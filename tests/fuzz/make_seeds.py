@@ -40,6 +40,13 @@ def arguments(*words):
     return b"\0".join(w.encode("latin-1") if isinstance(w, str) else w for w in words)
 
 
+def text_in_reads(reads, text):
+    """utf8_text: the lengths of the reads, then the text (the rest of it is
+    the last read)."""
+    assert len(reads) < 16
+    return bytes([len(reads)] + reads) + text
+
+
 def numbered(n, end=b"\n"):
     return b"".join(str(i).encode() + end for i in range(1, n + 1))
 
@@ -105,6 +112,16 @@ SEEDS = {
         "dots": bytes([1]) + b"?" + b".profile/..hidden/.../a.b.c/x./.x",
         "utf8": bytes([5]) + b"*.TXT" + "caf\u00e9.txt/\u00fcber/na\u00efve file.md".encode(),
         "odd_characters": bytes([4]) + b"?*.?" + b"a+b/c;d/e=f/g[h]/  /~1/A~1",
+    },
+    "utf8_text": {
+        "accents_and_signs": text_in_reads([3, 1, 2], "Gr\u00f6\u00dfe na\u00efve \u00a3\u00a5 \u00b0\u00b1\u00b2\u00b7\u00f7\r\n".encode()),
+        "greek_and_boxes": text_in_reads([1, 1, 1, 1, 2], "\u03b1\u0393\u03c0\u03a3\n\u250c\u2500\u2510\u2591\u2592\u2593\u2588\n".encode()),
+        "stand_ins": text_in_reads([7], "\u201cHi\u201d \u2014 \u2026 80\u00d725\u00a0\u20ac\u2122\ufeff e\u0301\n".encode()),
+        "no_form": text_in_reads([2, 2], "\u2603 \U0001F600 \u25d9 \n".encode()),
+        "every_byte_a_read": text_in_reads([1] * 15, "\U0001F600\u2026\u00e9\u2500".encode()),
+        "broken": text_in_reads([4, 3], b"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x80\n\xff\xfe caf\xe9\n\xe2"),
+        "ctrl_z": text_in_reads([2], b"\xc3\xa9t\xc3\xa9\r\n\x1a\xff\n"),
+        "ascii": text_in_reads([], b"plain text\nwith lines\r\n" * 20),
     },
 }
 

@@ -270,7 +270,8 @@ const glyph_text* plane_texts()
         for (char32_t c = 0; c < 0x10000; ++c) {
             const std::string_view text = cp437_text_of(c);
             t[c].length = static_cast<uint8_t>(text.size());
-            std::memcpy(t[c].bytes, text.data(), text.size()); // at most 3 bytes from U+0800 on, fewer below
+            for (size_t i = 0; i < text.size(); ++i) // at most 3 bytes from U+0800 on, fewer below
+                t[c].bytes[i] = text[i];
         }
         return t;
     }();
@@ -284,9 +285,9 @@ uint8_t* put_character(char32_t c, uint8_t* to)
         std::memcpy(to, g.bytes, g.length);
         return to + g.length;
     }
-    const std::string_view text = cp437_text_of(c);
-    std::memcpy(to, text.data(), text.size());
-    return to + text.size();
+    for (const char byte : cp437_text_of(c))
+        *to++ = static_cast<uint8_t>(byte);
+    return to;
 }
 } // namespace
 
@@ -301,7 +302,8 @@ size_t cp437_from_utf8(const uint8_t* text, size_t length, bool ended, utf8_carr
         const size_t carried = carry.length;
         const size_t taken = length < 3 ? length : 3;
         std::memcpy(joined, carry.bytes, carried);
-        std::memcpy(joined + carried, text, taken);
+        for (size_t k = 0; k < taken; ++k)
+            joined[carried + k] = text[k];
         const size_t total = carried + taken;
         carry.length = 0;
         size_t at = 0;
