@@ -91,10 +91,10 @@ void machine_reset(const host_settings& settings)
     mono_adapter_reset(mono_card(settings.adapter));
     cga_reset(colour_card(settings.adapter)); // after video memory: it sets the bus to watch for snow
     ega_reset(ega_card(settings.adapter));
-    // The video BIOS last of the display: its power-on mode set programs the
-    // cards' registers, maps video memory and writes the mode, the columns
-    // and the rows into the BIOS data area, so they must all be at power-on
-    // before it.
+    // The video BIOS last of the display: an EGA's BIOS answers as its card
+    // is installed, and the power-on mode set programs the cards' registers,
+    // maps video memory and writes the mode, the columns and the rows into
+    // the BIOS data area, so they must all be at power-on before it.
     video_bios_reset(video_bios_config{settings.adapter, settings.columns, settings.rows});
     resident = resident_hooks{}; // residents load after the reset
     host_busy_rested();

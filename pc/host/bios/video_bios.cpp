@@ -18,6 +18,11 @@ enum : uint16_t {
     HERCULES_PAGE = 0x8000,
 };
 
+enum : uint8_t {
+    EGA_SWITCHES_ENHANCED = 0x09, // enhanced colour display, 350 lines
+    EGA_SWITCHES_MONO = 0x0B,     // monochrome display
+};
+
 enum : uint32_t {
     MONO_PHYSICAL = 0xB0000,
     COLOUR_PHYSICAL = 0xB8000,
@@ -103,29 +108,15 @@ void video_bios_reset(const video_bios_config& config)
 {
     video_bios = video_bios_state{};
     video_bios.config = config;
-    switch (config.adapter) {
-    case display_adapter::mda:
-    case display_adapter::hercules:
-    case display_adapter::cga:
-        break;
-    case display_adapter::ega:
+    // The EGA's BIOS answers from its card: the display attached, the
+    // memory (in 64 KB steps less one) and the switch setting for that
+    // display.
+    if (ega_device.config.present) {
+        const bool mono = ega_device.config.mono_display;
         video_bios.ega_bios = true;
-        video_bios.ega_display = 0;
-        video_bios.ega_memory = 0;    // 64 KB
-        video_bios.ega_switches = 0x09; // enhanced colour display
-        break;
-    case display_adapter::ega_enhanced:
-        video_bios.ega_bios = true;
-        video_bios.ega_display = 0;
-        video_bios.ega_memory = 3;    // 256 KB
-        video_bios.ega_switches = 0x09; // enhanced colour display
-        break;
-    case display_adapter::ega_mono:
-        video_bios.ega_bios = true;
-        video_bios.ega_display = 1;
-        video_bios.ega_memory = 3;
-        video_bios.ega_switches = 0x0B; // monochrome display
-        break;
+        video_bios.ega_display = mono ? 1 : 0;
+        video_bios.ega_memory = static_cast<uint8_t>(ega_device.config.memory_bytes / 0x10000 - 1);
+        video_bios.ega_switches = mono ? EGA_SWITCHES_MONO : EGA_SWITCHES_ENHANCED;
     }
     uint8_t start_mode = BIOS_MODE_80X25_COLOUR;
     if (adapter_is_mono(config.adapter))

@@ -32,8 +32,9 @@ struct video_bios_state {
 };
 extern video_bios_state video_bios;
 
-// Answers for the adapter, and sets the power-on text mode: programs the
-// cards' registers and writes the mode into the BIOS data area.
+// Answers for the adapter (an EGA's BIOS as its card is installed), and
+// sets the power-on text mode: programs the cards' registers and writes the
+// mode into the BIOS data area.
 void video_bios_reset(const video_bios_config& config);
 
 enum : uint8_t {
