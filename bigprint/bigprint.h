@@ -70,8 +70,9 @@ struct screen_state_record {
 
 extern screen_state_record screen_state;
 
-// Attribute bytes by [mono][text_kind].
-extern const uint8_t colour_table[2][4];
+// The attribute byte that draws a text kind (text_kind_class) on the
+// display found at start, colour or monochrome.
+uint8_t text_kind_attribute(uint8_t kind);
 
 // The graphics modes of each adapter, one entry a zoom level from 1 to 4:
 // seven values in the order of mode_entry_value. Rows by mode_table_row.

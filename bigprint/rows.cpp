@@ -3,7 +3,7 @@
 
 void write_row(uint16_t row, const char* text)
 {
-    const uint8_t attribute = colour_table[screen_state.mono ? 1 : 0][screen_state.text_kind];
+    const uint8_t attribute = text_kind_attribute(screen_state.text_kind);
     const unsigned char* next = reinterpret_cast<const unsigned char*>(text);
     for (uint16_t c = 0; c < screen_state.row_chars; ++c) {
         uint8_t character = 0x20;

@@ -3,11 +3,17 @@
 
 screen_state_record screen_state;
 
-const uint8_t colour_table[2][4] = {
+// Attribute bytes by [mono][text_kind].
+static const uint8_t colour_table[2][4] = {
     // normal, alert, help, info
     {0x07, 0x0C, 0x0A, 0x09}, // colour: light grey, light red, light green, light blue
     {0x07, 0x0F, 0x0F, 0x0F}, // monochrome: normal, bright, bright, bright
 };
+
+uint8_t text_kind_attribute(uint8_t kind)
+{
+    return colour_table[screen_state.mono ? 1 : 0][kind];
+}
 
 enum : uint16_t {
     EGA_INFO_REQUEST_AX = 0x1200, // AH=12h alternate select (AL unused)

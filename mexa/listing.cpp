@@ -97,11 +97,6 @@ void compute_rows_per_entry()
 // The column the next cell of the entry goes to.
 static uint16_t column = 0;
 
-static uint8_t attribute_of(uint8_t kind)
-{
-    return colour_table[screen_state.mono ? 1 : 0][kind];
-}
-
 // One cell at the current column and row. On rows narrower than a field
 // (a 40-column screen at start gives 5 characters) the cells past the
 // row's end, and any row below the screen, are left undrawn.
@@ -109,7 +104,7 @@ static void put_cell(char character, uint8_t kind)
 {
     if (column < screen_state.row_chars && rows_left != 0) {
         const uint16_t row = static_cast<uint16_t>(screen_state.screen_rows - rows_left);
-        draw_glyph(column, row, static_cast<uint8_t>(character), attribute_of(kind));
+        draw_glyph(column, row, static_cast<uint8_t>(character), text_kind_attribute(kind));
     }
     ++column;
 }

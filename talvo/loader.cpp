@@ -63,7 +63,7 @@ static void show_progress(bool first)
         strcpy(progress_shown, text);
         return;
     }
-    const uint8_t attribute = colour_table[screen_state.mono ? 1 : 0][screen_state.text_kind];
+    const uint8_t attribute = text_kind_attribute(screen_state.text_kind);
     const uint16_t columns = screen_state.row_chars;
     // Past either text the row shows blanks, as write_row pads it.
     bool text_ended = false;

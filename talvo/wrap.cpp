@@ -251,9 +251,8 @@ void draw_wrapped_page()
     const uint16_t rows = window_rows();
     lay_out(rows);
     screen_state.text_kind = normal;
-    const uint8_t mono = screen_state.mono ? 1 : 0;
-    const uint8_t text_attribute = colour_table[mono][normal];
-    const uint8_t mark_attribute = colour_table[mono][help];
+    const uint8_t text_attribute = text_kind_attribute(normal);
+    const uint8_t mark_attribute = text_kind_attribute(help);
     const uint16_t width = screen_state.row_chars;
     for (uint16_t i = 0; i < rows; ++i) {
         const wrap_row& row = page_rows[i];

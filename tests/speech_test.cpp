@@ -26,8 +26,8 @@ void draw_page(const char* status, const std::vector<std::pair<std::string, bool
     screen_state.text_kind = info;
     write_row(0, status);
     screen_state.text_kind = normal;
-    const uint8_t text = colour_table[screen_state.mono][normal];
-    const uint8_t mark = colour_table[screen_state.mono][help];
+    const uint8_t text = text_kind_attribute(normal);
+    const uint8_t mark = text_kind_attribute(help);
     for (uint16_t r = 0; r < rows.size(); ++r) {
         const auto& [cells, continued] = rows[r];
         for (uint16_t c = 0; c < screen_state.row_chars; ++c) {
