@@ -6,6 +6,7 @@
 
 #include "machine_fixture.h"
 #include "mexa/mexa.h"
+#include "spawn_program.h"
 
 namespace {
 
@@ -27,10 +28,8 @@ TEST_P(MexaCommandLine, Settings)
     start_display(adapter_setting::ega);
     std::vector<std::string> args = {"mexa"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    parse_command_line(static_cast<int>(argv.size()), argv.data());
+    c_string_array argv(args);
+    parse_command_line(static_cast<int>(args.size()), argv.data());
     EXPECT_EQ(std::string(file_pattern), c.pattern);
     EXPECT_EQ(std::vector<int16_t>(sort_keys, sort_keys + sort_key_count), c.keys);
     EXPECT_EQ(display_flags, c.flags);

@@ -4,7 +4,6 @@
 // first page when F12 is pressed, and reports the end of what it says.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,10 +15,9 @@
 #include <thread>
 
 #include "run_program.h"
+#include "spawn_program.h"
 #include "speech/voice.h"
 #include "talvo_files.h"
-
-extern char** environ;
 
 namespace {
 
@@ -43,24 +41,11 @@ public:
                                                  "AddModule \"dummy\" \"sd_dummy\" \"\"\n"
                                                  "DefaultModule dummy\n";
         socket_ = dir_ + "/socket";
-        const std::string home = "HOME=" + dir_ + "/home";
-        std::vector<std::string> args = {SERVICE, "-s", "-t", "30", "-C", dir_, "-S", socket_,
-                                         "-P", dir_ + "/pid", "-L", dir_};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env_strings;
-        for (char** e = environ; *e != nullptr; ++e) {
-            if (std::string(*e).rfind("HOME=", 0) != 0)
-                env_strings.emplace_back(*e);
-        }
-        env_strings.push_back(home);
-        std::vector<char*> envp;
-        for (std::string& e : env_strings)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid_, SERVICE, nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        std::map<std::string, std::string> variables = inherited_environment();
+        variables["HOME"] = dir_ + "/home";
+        pid_ = spawn_program({SERVICE, "-s", "-t", "30", "-C", dir_, "-S", socket_, "-P", dir_ + "/pid", "-L", dir_},
+                             variables);
+        if (pid_ < 0) {
             why = "speech-dispatcher does not start";
             return false;
         }

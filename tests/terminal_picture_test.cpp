@@ -6,8 +6,25 @@
 #include <vector>
 
 #include "presenters/terminal_picture.h"
+#include "spawn_program.h"
 
 namespace {
+
+// Reads the settings of an environment; the error line, empty when they
+// are read.
+std::string read_settings_of(c_string_array& envp, host_settings& settings)
+{
+    std::string error;
+    return read_settings(envp.data(), settings, error) ? std::string() : error;
+}
+
+std::string joined(const std::vector<std::string>& entries)
+{
+    std::string all;
+    for (const std::string& e : entries)
+        all += e + " ";
+    return all;
+}
 
 // The colour a person sees in the upper or lower half of a cell.
 uint32_t seen(const terminal_cell& c, bool upper)
@@ -171,24 +188,14 @@ TEST(TerminalPicture, GraphicsOnlyWhereTheTerminalIsKnownToShowThem)
         {{"TERM=dumb", "BIGPRINT_PICTURES=kitty"}, picture_pixels::kitty},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> env = c.env;
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
+        c_string_array envp(c.env);
         host_settings settings;
-        std::string error;
-        EXPECT_TRUE(read_settings(envp.data(), settings, error)) << error;
-        const picture_pixels got = choose_picture_pixels(settings.pictures, envp.data());
-        EXPECT_EQ(got, c.want) << (c.env.empty() ? "(empty)" : c.env.front()) << " "
-                               << (c.env.size() > 1 ? c.env[1] : "");
+        EXPECT_EQ(read_settings_of(envp, settings), "");
+        EXPECT_EQ(choose_picture_pixels(settings.pictures, envp.data()), c.want) << joined(c.env);
     }
-    std::string bad = "BIGPRINT_PICTURES=ascii";
-    char* envp[] = {bad.data(), nullptr};
+    c_string_array bad({"BIGPRINT_PICTURES=ascii"});
     host_settings settings;
-    std::string error;
-    EXPECT_FALSE(read_settings(envp, settings, error));
-    EXPECT_EQ(error, "BIGPRINT_PICTURES=ascii: accepted values are symbols, sixel, kitty");
+    EXPECT_EQ(read_settings_of(bad, settings), "BIGPRINT_PICTURES=ascii: accepted values are symbols, sixel, kitty");
 }
 
 TEST(TerminalPicture, SymbolsThatCommonFontsHaveUnlessTheTerminalDrawsMore)
@@ -210,25 +217,14 @@ TEST(TerminalPicture, SymbolsThatCommonFontsHaveUnlessTheTerminalDrawsMore)
         {{"TERM=xterm-kitty", "BIGPRINT_SYMBOLS=quadrants"}, picture_symbols::quadrants},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> env = c.env;
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
+        c_string_array envp(c.env);
         host_settings settings;
-        std::string error;
-        EXPECT_TRUE(read_settings(envp.data(), settings, error)) << error;
-        std::string all;
-        for (const std::string& e : c.env)
-            all += e + " ";
-        EXPECT_EQ(choose_picture_symbols(settings.symbols, envp.data()), c.want) << all;
+        EXPECT_EQ(read_settings_of(envp, settings), "");
+        EXPECT_EQ(choose_picture_symbols(settings.symbols, envp.data()), c.want) << joined(c.env);
     }
-    std::string bad = "BIGPRINT_SYMBOLS=sextant";
-    char* envp[] = {bad.data(), nullptr};
+    c_string_array bad({"BIGPRINT_SYMBOLS=sextant"});
     host_settings settings;
-    std::string error;
-    EXPECT_FALSE(read_settings(envp, settings, error));
-    EXPECT_EQ(error, "BIGPRINT_SYMBOLS=sextant: accepted values are quadrants, sextants");
+    EXPECT_EQ(read_settings_of(bad, settings), "BIGPRINT_SYMBOLS=sextant: accepted values are quadrants, sextants");
 }
 
 namespace {

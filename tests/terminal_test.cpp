@@ -87,6 +87,17 @@ protected:
 
 std::string talvo() { return shell_quote(program_path("talvo")); }
 
+// A fresh directory holding text.txt: count lines "line 1", "line 2", ...
+// each followed by tail.
+std::string dir_with_lines(const std::string& prefix, int count, const std::string& tail = "")
+{
+    const std::string dir = make_temp_dir(prefix);
+    std::ofstream out(dir + "/text.txt", std::ios::binary);
+    for (int i = 1; i <= count; ++i)
+        out << "line " << i << tail << "\n";
+    return dir;
+}
+
 TEST_F(TerminalDisplay, ShowsTheScreenCentredAsTheHeadlessDisplayHasIt)
 {
     struct adapter_case {
@@ -127,12 +138,7 @@ TEST_F(TerminalDisplay, ShowsTheScreenCentredAsTheHeadlessDisplayHasIt)
 
 TEST_F(TerminalDisplay, AFilesPagesReadAsOnThePcAndPgDnTurnsThem)
 {
-    const std::string dir = make_temp_dir("bigprint-pages");
-    {
-        std::ofstream out(dir + "/text.txt", std::ios::binary);
-        for (int i = 1; i <= 30; ++i)
-            out << "line " << i << "\n";
-    }
+    const std::string dir = dir_with_lines("bigprint-pages", 30);
     // The viewer reads a leading '/' as an option: the file is named from its directory.
     const std::string cd = "cd " + shell_quote(dir) + " && ";
     const run_result headless =
@@ -164,12 +170,7 @@ TEST_F(TerminalDisplay, AFilesPagesReadAsOnThePcAndPgDnTurnsThem)
 
 TEST_F(TerminalDisplay, KeysTypedAheadBeyondTheKeyboardBufferAreDropped)
 {
-    const std::string dir = make_temp_dir("bigprint-typeahead");
-    {
-        std::ofstream out(dir + "/text.txt", std::ios::binary);
-        for (int i = 1; i <= 300; ++i)
-            out << "line " << i << "\n";
-    }
+    const std::string dir = dir_with_lines("bigprint-typeahead", 300);
     terminal_run run(80, 25, "cd " + shell_quote(dir) + " && " + talvo() + " -V0 text.txt");
     terminal_capture t;
     const auto top_line = [](const terminal_capture& now) {
@@ -396,65 +397,16 @@ TEST_F(TerminalDisplay, CtrlZSuspendsWithTheShellsSettingsAndResumingRedraws)
     std::filesystem::remove_all(dir, ec);
 }
 
-// The block symbols a picture is drawn with: half blocks, quadrants, sextants.
-bool is_picture_symbol(char32_t c)
-{
-    return (c >= U'\u2580' && c <= U'\u259F') || (c >= U'\U0001FB00' && c <= U'\U0001FB3B');
-}
-
-// Where a picture stands: the cells in colours of their own (the border
-// round it keeps the terminal's), and how many of them are symbols.
-struct picture_area {
-    int top = -1, left = -1, rows = 0, columns = 0;
-    size_t symbols = 0;
-};
-
-picture_area find_picture(const terminal_capture& t)
-{
-    picture_area a;
-    int bottom = -1, right = -1;
-    for (int r = 0; r < t.rows; ++r) {
-        for (int c = 0; c < t.columns; ++c) {
-            const captured_cell& cell = t.at(r, c);
-            if (is_picture_symbol(cell.character))
-                ++a.symbols;
-            if (cell.background < 0 && !is_picture_symbol(cell.character))
-                continue;
-            a.top = a.top < 0 ? r : std::min(a.top, r);
-            a.left = a.left < 0 ? c : std::min(a.left, c);
-            bottom = std::max(bottom, r);
-            right = std::max(right, c);
-        }
-    }
-    if (a.top >= 0) {
-        a.rows = bottom - a.top + 1;
-        a.columns = right - a.left + 1;
-    }
-    return a;
-}
-
 TEST_F(TerminalDisplay, GraphicsLevelsShowAsPicturesOfSymbolsInTheMonitorsShape)
 {
-    const std::string dir = make_temp_dir("bigprint-picture");
-    {
-        std::ofstream out(dir + "/text.txt", std::ios::binary);
-        for (int i = 1; i <= 30; ++i)
-            out << "line " << i << " of the file\n";
-    }
+    const std::string dir = dir_with_lines("bigprint-picture", 30, " of the file");
     const std::string cd = "cd " + shell_quote(dir) + " && ";
     for (const char* adapter : {"ega", "cga", "hercules"}) {
         SCOPED_TRACE(adapter);
         // 100x40: the largest 4:3 picture of cells twice as tall as wide is 99x37.
         terminal_run run(100, 40, cd + talvo() + " -V3 text.txt", {{"BIGPRINT_ADAPTER", adapter}});
         terminal_capture t;
-        // The picture is written over several updates: wait for the whole of it.
-        ASSERT_TRUE(run.session->wait_until(
-            [](const terminal_capture& now) {
-                const picture_area p = find_picture(now);
-                return p.symbols > 100 && p.rows == 37 && p.columns == 99;
-            },
-            t))
-            << t.text();
+        ASSERT_TRUE(wait_for_whole_picture(*run.session, 37, 99, 100, t)) << t.text();
         EXPECT_EQ(t.text().find("graphics screen"), std::string::npos) << t.text();
         const picture_area a = find_picture(t);
         EXPECT_EQ(a.rows, 37) << t.text();
@@ -471,12 +423,7 @@ TEST_F(TerminalDisplay, GraphicsLevelsShowAsPicturesOfSymbolsInTheMonitorsShape)
 
 TEST_F(TerminalDisplay, PicturesUseSymbolsCommonFontsHaveAndTheScreensOwnColours)
 {
-    const std::string dir = make_temp_dir("bigprint-symbols");
-    {
-        std::ofstream out(dir + "/text.txt", std::ios::binary);
-        for (int i = 1; i <= 30; ++i)
-            out << "line " << i << " of the file\n";
-    }
+    const std::string dir = dir_with_lines("bigprint-symbols", 30, " of the file");
     const std::string cd = "cd " + shell_quote(dir) + " && ";
     auto sextants_in = [](const terminal_capture& t) {
         return std::count_if(t.cells.begin(), t.cells.end(), [](const captured_cell& c) {
@@ -489,13 +436,7 @@ TEST_F(TerminalDisplay, PicturesUseSymbolsCommonFontsHaveAndTheScreensOwnColours
         // in light blue, the text in light grey.
         terminal_run run(100, 40, cd + talvo() + " -V3 text.txt", {{"BIGPRINT_SYMBOLS", symbols}});
         terminal_capture t;
-        ASSERT_TRUE(run.session->wait_until(
-            [](const terminal_capture& now) {
-                const picture_area p = find_picture(now);
-                return p.symbols > 100 && p.rows == 37 && p.columns == 99;
-            },
-            t))
-            << t.text();
+        ASSERT_TRUE(wait_for_whole_picture(*run.session, 37, 99, 100, t)) << t.text();
         if (symbols[0] == '\0') {
             // The terminal is not known to draw sextants: half blocks and quadrants only.
             EXPECT_EQ(sextants_in(t), 0) << t.text();
@@ -531,14 +472,7 @@ TEST_F(TerminalDisplay, ASmallTerminalShowsTheScreenAsAPictureAndAResizeRedraws)
 {
     terminal_run run(60, 20, talvo());
     terminal_capture t;
-    // The picture is written over several updates: wait for the whole of it.
-    ASSERT_TRUE(run.session->wait_until(
-        [](const terminal_capture& now) {
-            const picture_area p = find_picture(now);
-            return p.symbols > 50 && p.rows == 20 && p.columns == 53;
-        },
-        t))
-        << t.text();
+    ASSERT_TRUE(wait_for_whole_picture(*run.session, 20, 53, 50, t)) << t.text();
     EXPECT_EQ(t.text().find("at least"), std::string::npos) << t.text();
     // The whole 4:3 screen, 53x20 cells, centred.
     const picture_area a = find_picture(t);
@@ -705,12 +639,7 @@ TEST_F(TerminalDisplay, InverseKeepsABrightWhiteGroundWhereTheTerminalSaysEightC
 
 TEST_F(TerminalDisplay, EachNotchOfTheMouseWheelMovesTheTextThreeLines)
 {
-    const std::string dir = make_temp_dir("bigprint-wheel");
-    {
-        std::ofstream out(dir + "/text.txt", std::ios::binary);
-        for (int i = 1; i <= 20; ++i)
-            out << "line " << i << "\n";
-    }
+    const std::string dir = dir_with_lines("bigprint-wheel", 20);
     // As the terminal reports the wheel (buttons 64 and 65 at column 1,
     // row 1): the original encoding where the terminal's description asks
     // for it (tmux), the SGR one where it asks for that (xterm).

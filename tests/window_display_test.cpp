@@ -25,6 +25,7 @@
 
 #include "process_watch.h"
 #include "run_program.h"
+#include "spawn_program.h"
 #include "talvo_files.h"
 #include "picture_reader.h"
 #include "presenters/presenters.h"
@@ -53,28 +54,10 @@ bool on_path(const std::string& tool)
 pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env, int keep_fd = -1,
             const std::string& err_file = "/dev/null")
 {
-    std::vector<std::string> env_strings;
-    std::map<std::string, std::string> variables;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        const size_t eq = entry.find('=');
-        if (eq != std::string::npos)
-            variables[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
+    std::map<std::string, std::string> variables = inherited_environment();
     for (const auto& [k, v] : env)
         variables[k] = v;
-    for (const auto& [k, v] : variables)
-        env_strings.push_back(k + "=" + v);
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env_strings)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
+    return spawn_program(args, variables, [&] {
         const int null_fd = open("/dev/null", O_RDWR);
         const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(null_fd, 0);
@@ -85,10 +68,8 @@ pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, st
                 close(fd);
         }
         setsid();
-        execvpe(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    return pid;
+        return true;
+    });
 }
 
 // Waits for a child; its exit status, -1 when it did not end in time.

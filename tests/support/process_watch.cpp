@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "run_program.h"
+#include "spawn_program.h"
 
 namespace {
 using steady = std::chrono::steady_clock;
@@ -109,65 +110,54 @@ bool watched_process::ended_within(std::chrono::milliseconds limit, int& status)
 long watched_process::cpu_ms() const { return process_cpu_ms(pid); }
 
 namespace {
-// A program's command line and environment, ready for execve.
-struct program_call {
-    std::string path;
-    std::vector<std::string> args;
-    std::vector<std::string> env;
-    std::vector<char*> argv;
-    std::vector<char*> envp;
+// The program's path (a name alone is one in the build's bin directory) and
+// its arguments.
+std::vector<std::string> command_of(const std::string& program, const std::vector<std::string>& args)
+{
+    std::vector<std::string> command{program.find('/') == std::string::npos ? program_path(program) : program};
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
 
-    program_call(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::map<std::string, std::string>& extra)
-        : path(program.find('/') == std::string::npos ? program_path(program) : program), args(arguments)
-    {
-        std::map<std::string, std::string> variables = {
-            {"PATH", "/usr/bin:/bin"}, {"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}};
-        for (const auto& [k, v] : extra)
-            variables[k] = v;
-        for (const auto& [k, v] : variables)
-            env.push_back(k + "=" + v);
-        argv.push_back(path.data());
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-    }
+// A small fixed environment with the options' variables.
+std::map<std::string, std::string> environment_of(const start_options& options)
+{
+    std::map<std::string, std::string> variables = {
+        {"PATH", "/usr/bin:/bin"}, {"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}};
+    for (const auto& [k, v] : options.env)
+        variables[k] = v;
+    return variables;
+}
 
-    // In the child: the signal mask, the closed streams and the directory
-    // the options ask for, then the program.
-    [[noreturn]] void exec(const start_options& options)
-    {
-        sigset_t blocked;
-        sigemptyset(&blocked);
-        for (int sig : options.blocked_signals)
-            sigaddset(&blocked, sig);
-        sigprocmask(SIG_SETMASK, &blocked, nullptr);
-        if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
-            _exit(126);
-        for (int fd : options.closed_streams)
-            close(fd);
-        execve(path.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-};
+// In the child: the signal mask, the directory and the closed streams the
+// options ask for; false when the directory cannot be entered.
+bool prepare_child(const start_options& options)
+{
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int sig : options.blocked_signals)
+        sigaddset(&blocked, sig);
+    sigprocmask(SIG_SETMASK, &blocked, nullptr);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
+        return false;
+    for (int fd : options.closed_streams)
+        close(fd);
+    return true;
+}
 } // namespace
 
 void start_on_terminal(watched_process& p, const std::string& program, const std::vector<std::string>& args,
                        const start_options& options)
 {
-    program_call call(program, args, options.env);
     winsize size{};
     size.ws_col = options.columns;
     size.ws_row = options.rows;
     int master = -1;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    const pid_t pid = spawn_program(
+        command_of(program, args), environment_of(options), [&] { return prepare_child(options); },
+        [&] { return forkpty(&master, nullptr, nullptr, &size); });
     if (pid < 0)
         throw std::runtime_error("forkpty failed");
-    if (pid == 0)
-        call.exec(options);
     fcntl(master, F_SETFD, FD_CLOEXEC);
     p.pid = pid;
     p.terminal = master;
@@ -176,12 +166,8 @@ void start_on_terminal(watched_process& p, const std::string& program, const std
 void start_detached(watched_process& p, const std::string& program, const std::vector<std::string>& args,
                     const start_options& options)
 {
-    program_call call(program, args, options.env);
     p.error_file = make_temp_dir("bigprint-watch") + "/stderr.log";
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
+    const pid_t pid = spawn_program(command_of(program, args), environment_of(options), [&] {
         const int null_fd = open("/dev/null", O_RDWR);
         const int err = open(p.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(null_fd, 0);
@@ -190,8 +176,10 @@ void start_detached(watched_process& p, const std::string& program, const std::v
         close(null_fd);
         close(err);
         setsid();
-        call.exec(options);
-    }
+        return prepare_child(options);
+    });
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
     p.pid = pid;
 }
 

@@ -1,4 +1,5 @@
 #include "run_program.h"
+#include "spawn_program.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -75,22 +76,10 @@ run_result run_program(const std::string& program, const std::vector<std::string
     };
     for (const auto& [k, v] : env)
         variables[k] = v;
-    std::vector<std::string> env_strings;
-    for (const auto& [k, v] : variables)
-        env_strings.push_back(k + "=" + v);
+    std::vector<std::string> argv{program.find('/') == std::string::npos ? program_path(program) : program};
+    argv.insert(argv.end(), args.begin(), args.end());
 
-    const std::string path = program.find('/') == std::string::npos ? program_path(program) : program;
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env_strings)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
+    const pid_t pid = spawn_program(argv, variables, [&] {
         const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int null_in = open("/dev/null", O_RDONLY);
@@ -98,11 +87,8 @@ run_result run_program(const std::string& program, const std::vector<std::string
         dup2(out, 1);
         dup2(null_in, 0);
         setsid(); // no controlling terminal: the default display stays headless
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
-            _exit(126);
-        execve(path.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
+        return cwd.empty() || chdir(cwd.c_str()) == 0;
+    });
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

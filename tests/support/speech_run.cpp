@@ -7,6 +7,7 @@
 #include "pc.h"
 #include "presenters/presenters.h"
 #include "speech/speech.h"
+#include "spawn_program.h"
 #include "speech_support.h"
 
 namespace {
@@ -64,14 +65,10 @@ int run_speaking(const std::vector<std::string>& args, const std::string& keys, 
     const std::filesystem::path before = std::filesystem::current_path();
     if (!cwd.empty())
         std::filesystem::current_path(cwd);
-    std::vector<std::string> words = args;
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
+    c_string_array argv(args);
     int status = -1;
     try {
-        program_entry(static_cast<int>(words.size()), argv.data());
+        program_entry(static_cast<int>(args.size()), argv.data());
     } catch (const program_ended& end) {
         status = end.status;
     }

@@ -13,24 +13,19 @@
 #include "video/rgbi.h"
 #include "video/cp437.h"
 #include "run_program.h"
+#include "spawn_program.h"
 
 std::string command_output(const std::vector<std::string>& argv, int* status)
 {
     int out[2];
     if (pipe(out) != 0)
         throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid == 0) {
+    const pid_t pid = spawn_program(argv, inherited_environment(), [&] {
         dup2(out[1], 1);
         close(out[0]);
         close(out[1]);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
+        return true;
+    });
     close(out[1]);
     std::string text;
     char buffer[4096];
@@ -308,6 +303,46 @@ terminal_capture tmux_session::capture() const
         }
     }
     return t;
+}
+
+bool is_picture_symbol(char32_t c)
+{
+    return (c >= U'\u2580' && c <= U'\u259F') || (c >= U'\U0001FB00' && c <= U'\U0001FB3B');
+}
+
+picture_area find_picture(const terminal_capture& t)
+{
+    picture_area a;
+    int bottom = -1, right = -1;
+    for (int r = 0; r < t.rows; ++r) {
+        for (int c = 0; c < t.columns; ++c) {
+            const captured_cell& cell = t.at(r, c);
+            if (is_picture_symbol(cell.character))
+                ++a.symbols;
+            if (cell.background < 0 && !is_picture_symbol(cell.character))
+                continue;
+            a.top = a.top < 0 ? r : std::min(a.top, r);
+            a.left = a.left < 0 ? c : std::min(a.left, c);
+            bottom = std::max(bottom, r);
+            right = std::max(right, c);
+        }
+    }
+    if (a.top >= 0) {
+        a.rows = bottom - a.top + 1;
+        a.columns = right - a.left + 1;
+    }
+    return a;
+}
+
+bool wait_for_whole_picture(const tmux_session& session, int rows, int columns, size_t min_symbols,
+                            terminal_capture& last)
+{
+    return session.wait_until(
+        [&](const terminal_capture& now) {
+            const picture_area p = find_picture(now);
+            return p.symbols > min_symbols && p.rows == rows && p.columns == columns;
+        },
+        last);
 }
 
 bool tmux_session::wait_until(const std::function<bool(const terminal_capture&)>& condition, terminal_capture& last,

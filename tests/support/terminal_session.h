@@ -63,6 +63,24 @@ private:
     std::string dir_;
 };
 
+// The block symbols a picture is drawn with: half blocks, quadrants, sextants.
+bool is_picture_symbol(char32_t c);
+
+// Where a picture stands in a capture: the cells in colours of their own
+// (the border round it keeps the terminal's), and how many of them are
+// symbols.
+struct picture_area {
+    int top = -1, left = -1, rows = 0, columns = 0;
+    size_t symbols = 0;
+};
+picture_area find_picture(const terminal_capture& t);
+
+// A picture is written over several updates: waits until the terminal shows
+// the whole of it, rows x columns cells holding more than min_symbols
+// symbols; the last capture either way.
+bool wait_for_whole_picture(const tmux_session& session, int rows, int columns, size_t min_symbols,
+                            terminal_capture& last);
+
 // Runs a command with arguments (no shell); its standard output.
 std::string command_output(const std::vector<std::string>& argv, int* status = nullptr);
 
