@@ -261,10 +261,7 @@ void load_file()
 
 uint16_t measure_line(pc_far_size position)
 {
-    uint16_t length = 0;
-    while (length < LONGEST_MEASURE && pc_far_get(position + length) != 0)
-        ++length;
-    return length;
+    return pc_far_scan(position, 0, LONGEST_MEASURE);
 }
 
 void fill_window_down(uint16_t k)

@@ -65,9 +65,7 @@ static uint8_t marks_in_use = 0; // the set of the line last gone up in
 static wrap_row row_at(pc_far_size s)
 {
     const uint16_t width = screen_state.row_chars;
-    wrap_row row = {s, 0, false};
-    while (row.length <= width && pc_far_get(s + row.length) != 0)
-        ++row.length;
+    wrap_row row = {s, pc_far_scan(s, 0, static_cast<uint16_t>(width + 1)), false};
     if (row.length <= width)
         return row; // the rest of the line fits
     row.continued = true;

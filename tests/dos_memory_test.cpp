@@ -70,6 +70,39 @@ TEST(DosMemory, FarBlockPastFourGibibytes)
     dos_memory_reset();
 }
 
+// A scan of the far block finds what reading it byte by byte finds, the
+// block's end included: positions past it hold 0.
+TEST(DosMemory, FarScanAgreesWithReadingByteByByte)
+{
+    power_on(adapter_setting::ega);
+    const char text[] = "ab\0cd-ef";
+    const pc_far_size size = sizeof text - 1; // ends with "f", no NUL
+    ASSERT_TRUE(pc_dos_allocate_far(size));
+    pc_far_write(0, text, static_cast<uint16_t>(size));
+    struct scan_case {
+        pc_far_size position;
+        uint8_t value;
+        uint16_t count;
+    };
+    for (const scan_case& c : {
+             scan_case{0, 0, 100},   // the NUL inside
+             scan_case{3, 0, 100},   // the block's end, as a NUL
+             scan_case{3, 0, 2},     // count reached first
+             scan_case{3, '-', 100}, // another byte
+             scan_case{3, 'z', 100}, // none: count, past the end too
+             scan_case{size, 0, 5},  // at the end
+             scan_case{size + 4, 'x', 5},
+             scan_case{0, 'a', 0},
+         }) {
+        uint16_t expected = 0;
+        while (expected < c.count && pc_far_get(c.position + expected) != c.value)
+            ++expected;
+        EXPECT_EQ(pc_far_scan(c.position, c.value, c.count), expected)
+            << "from " << c.position << " for " << int{c.value} << ", at most " << c.count;
+    }
+    dos_memory_reset();
+}
+
 bool resident(pc_far_size position)
 {
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));

@@ -103,4 +103,15 @@ inline void pc_far_put(pc_far_size position, uint8_t value)
 
 void pc_far_write(pc_far_size position, const void* source, uint16_t count);
 
+// How many bytes from position come before the first that holds value, at
+// most count (count when none of them does); as for pc_far_get, positions at
+// or beyond the block's end hold 0.
+inline uint16_t pc_far_scan(pc_far_size position, uint8_t value, uint16_t count)
+{
+    uint16_t n = 0;
+    while (n < count && pc_far_get(position + n) != value)
+        ++n;
+    return n;
+}
+
 #endif

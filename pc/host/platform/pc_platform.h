@@ -5,6 +5,7 @@
 #define PC_HOST_PC_PLATFORM_H
 
 #include <stdint.h>
+#include <string.h>
 
 // Sizes and positions in the far block: as wide as the host's memory.
 typedef uint64_t pc_far_size;
@@ -85,5 +86,20 @@ inline void pc_far_put(pc_far_size position, uint8_t value)
 }
 
 void pc_far_write(pc_far_size position, const void* source, uint16_t count);
+
+// How many bytes from position come before the first that holds value, at
+// most count (count when none of them does); as for pc_far_get, positions at
+// or beyond the block's end hold 0.
+inline uint16_t pc_far_scan(pc_far_size position, uint8_t value, uint16_t count)
+{
+    const pc_far_size inside = position < host_far_block_size ? host_far_block_size - position : 0;
+    const uint16_t in_block = inside < count ? static_cast<uint16_t>(inside) : count;
+    if (in_block != 0) {
+        const uint8_t* const from = host_far_block + position;
+        if (const void* found = memchr(from, value, in_block))
+            return static_cast<uint16_t>(static_cast<const uint8_t*>(found) - from);
+    }
+    return value == 0 ? in_block : count;
+}
 
 #endif
