@@ -114,6 +114,8 @@ static void marks_cover(mark_set& set, pc_far_size p)
     while (set.count < MARKS && set.marks[set.count - 1] < p) {
         pc_far_size s = set.marks[set.count - 1];
         for (uint16_t k = 0; k < MARK_EVERY; ++k) {
+            if (s >= p)
+                return; // p lies before the next mark: the rows up to it are walked from this one
             const wrap_row row = row_at(s);
             if (!row.continued)
                 return; // the line ends before the next mark
