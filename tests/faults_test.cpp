@@ -46,11 +46,13 @@ TEST(TerminalGone, AHangUpEndsTheProgramAsSighupDoesEvenWhenTheSignalIsHeldBack)
         const char* name;
         std::vector<int> blocked;     // signals the parent left blocked
         std::vector<std::string> args;
+        const char* program = "talvo";
     };
     const hang_up_case cases[] = {
         {"waiting for a key", {}, {"-V0", "text.txt"}},
         {"waiting for a key, SIGHUP blocked", {SIGHUP}, {"-V0", "text.txt"}},
         {"paging automatically, SIGHUP blocked", {SIGHUP}, {"-V0", "-A300", "text.txt"}},
+        {"the lister waiting for a key, SIGHUP blocked", {SIGHUP}, {"/V0"}, "mexa"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,7 +61,7 @@ TEST(TerminalGone, AHangUpEndsTheProgramAsSighupDoesEvenWhenTheSignalIsHeldBack)
         options.env = {{"BIGPRINT_DISPLAY", "terminal"}};
         options.blocked_signals = c.blocked;
         options.cwd = file.substr(0, file.rfind('/'));
-        start_on_terminal(p, "talvo", c.args, options);
+        start_on_terminal(p, c.program, c.args, options);
         ASSERT_TRUE(p.settle());
         if (c.args.size() == 3) {
             ASSERT_EQ(::write(p.terminal, "\x1b[18~", 5), 5); // F7: automatic page turns
