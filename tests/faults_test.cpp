@@ -232,7 +232,8 @@ TEST(FileChangedWhileLoading, TheViewerShowsWhatItReadAndEndsNormally)
 {
     const std::string dir = make_temp_dir("bigprint-changing");
     const std::string file = dir + "/big.txt";
-    const std::string line(70, 'x');
+    // UTF-8, so that a cut may fall inside a character.
+    const std::string line = "Grüße aus Köln: 25 °C, Straße frei — über Brücken fährt man langsam";
     struct change_case {
         const char* name;
         std::function<void()> change;
