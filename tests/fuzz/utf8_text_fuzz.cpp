@@ -2,7 +2,8 @@
 // code page 437 text is never longer than the bytes, keeps every line end
 // and makes none, and is the same however the reads cut the characters;
 // the check whether a file is UTF-8 agrees with the bytes up to a Ctrl-Z,
-// wherever the bytes in hand end and the rest is read from the file.
+// wherever the bytes in hand end and the rest is read from the file; and
+// the fast paths agree with the plain decoder.
 //
 // Input: the number of cuts n (the low four bits of the first byte), n
 // bytes each the length of a read (the rest of the text is the last read),
@@ -56,6 +57,30 @@ std::vector<uint8_t> in_reads(const uint8_t* text, size_t length, const std::vec
     return out;
 }
 
+// The text as the plain decoder reads it, a character at a time: the code
+// page text and the length of the valid start, for the fast paths to match.
+std::vector<uint8_t> one_by_one(const uint8_t* text, size_t length, size_t& valid)
+{
+    std::vector<uint8_t> out;
+    valid = length;
+    for (size_t i = 0; i < length;) {
+        const utf8_sequence s = decode_utf8(text + i, length - i);
+        if (s.kind != utf8_sequence::valid) {
+            valid = std::min(valid, i);
+            out.push_back(CP437_MARKER);
+            i += 1;
+            continue;
+        }
+        if (s.character < 0x80)
+            out.push_back(static_cast<uint8_t>(s.character));
+        else
+            for (const char byte : cp437_text_of(s.character))
+                out.push_back(static_cast<uint8_t>(byte));
+        i += s.length;
+    }
+    return out;
+}
+
 // The check of a file, with the bytes in hand ending at in_hand and the
 // file read on to its end.
 bool checked_as_a_file(const uint8_t* text, size_t length, size_t in_hand)
@@ -90,7 +115,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (in_reads(text, length, reads) != whole)
         fuzz_fault("the reads cut the text into another code page text");
 
+    size_t plain_valid = 0;
+    if (one_by_one(text, length, plain_valid) != whole)
+        fuzz_fault("the code page text differs from the plain decoder's");
     const size_t valid = utf8_valid_length(text, length);
+    if (valid != plain_valid)
+        fuzz_fault("the valid start differs from the plain decoder's");
     if (valid > length || is_utf8(text, length) != (valid == length) ||
         (valid < length && decode_utf8(text + valid, length - valid).kind == utf8_sequence::valid))
         fuzz_fault("the valid start of the text is not where it ends");

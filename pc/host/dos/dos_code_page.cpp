@@ -178,6 +178,33 @@ uint64_t word_at(const uint8_t* bytes)
     return word;
 }
 constexpr uint64_t HIGH_BITS = 0x8080808080808080u;
+
+// The sequences of two and three bytes, which most text beyond ASCII is
+// made of, decoded in line where they are whole and valid: their length,
+// and the character in c; 0 for every other case, which decode_utf8
+// decides.
+inline unsigned short_sequence(const uint8_t* bytes, size_t available, char32_t& c)
+{
+    const uint8_t b0 = bytes[0];
+    if (b0 >= 0xC2 && b0 < 0xE0) {
+        if (available < 2 || (bytes[1] & 0xC0u) != 0x80)
+            return 0;
+        c = static_cast<char32_t>(b0 & 0x1Fu) << 6 | (bytes[1] & 0x3Fu);
+        return 2;
+    }
+    if (b0 >= 0xE0 && b0 < 0xF0 && available >= 3) {
+        // The second byte rules out the overlong forms (after E0h) and the
+        // surrogates (after EDh).
+        const uint8_t b1 = bytes[1];
+        const uint8_t lowest = b0 == 0xE0 ? 0xA0 : 0x80;
+        const uint8_t highest = b0 == 0xED ? 0x9F : 0xBF;
+        if (b1 < lowest || b1 > highest || (bytes[2] & 0xC0u) != 0x80)
+            return 0;
+        c = static_cast<char32_t>(b0 & 0x0Fu) << 12 | static_cast<char32_t>(b1 & 0x3Fu) << 6 | (bytes[2] & 0x3Fu);
+        return 3;
+    }
+    return 0;
+}
 } // namespace
 
 size_t utf8_valid_length(const uint8_t* bytes, size_t length)
@@ -186,8 +213,15 @@ size_t utf8_valid_length(const uint8_t* bytes, size_t length)
     while (i < length) {
         while (length - i >= 8 && (word_at(bytes + i) & HIGH_BITS) == 0)
             i += 8;
+        while (i < length && bytes[i] < 0x80)
+            ++i;
         if (i >= length)
             break;
+        char32_t c;
+        if (const unsigned n = short_sequence(bytes + i, length - i, c)) {
+            i += n;
+            continue;
+        }
         const utf8_sequence s = decode_utf8(bytes + i, length - i);
         if (s.kind != utf8_sequence::valid)
             return i;
@@ -278,11 +312,17 @@ const glyph_text* plane_texts()
     return texts.get();
 }
 
-uint8_t* put_character(char32_t c, uint8_t* to)
+uint8_t* put_character(const glyph_text* texts, char32_t c, uint8_t* to)
 {
     if (c < 0x10000) {
-        const glyph_text& g = plane_texts()[c];
-        std::memcpy(to, g.bytes, g.length);
+        const glyph_text& g = texts[c];
+        // Mostly one glyph; nothing only for a character that takes no room.
+        if (g.length == 1) {
+            *to = static_cast<uint8_t>(g.bytes[0]);
+            return to + 1;
+        }
+        for (uint8_t k = 0; k < g.length; ++k)
+            to[k] = static_cast<uint8_t>(g.bytes[k]);
         return to + g.length;
     }
     for (const char byte : cp437_text_of(c))
@@ -293,6 +333,7 @@ uint8_t* put_character(char32_t c, uint8_t* to)
 
 size_t cp437_from_utf8(const uint8_t* text, size_t length, bool ended, utf8_carry& carry, uint8_t* out)
 {
+    const glyph_text* const texts = plane_texts();
     uint8_t* to = out;
     size_t i = 0; // bytes of text used
     if (carry.length != 0) {
@@ -316,7 +357,7 @@ size_t cp437_from_utf8(const uint8_t* text, size_t length, bool ended, utf8_carr
                 return static_cast<size_t>(to - out);
             }
             if (s.kind == utf8_sequence::valid) {
-                to = put_character(s.character, to);
+                to = put_character(texts, s.character, to);
                 at += s.length;
             } else {
                 *to++ = CP437_MARKER;
@@ -335,6 +376,12 @@ size_t cp437_from_utf8(const uint8_t* text, size_t length, bool ended, utf8_carr
             *to++ = text[i++];
         if (i >= length)
             break;
+        char32_t c;
+        if (const unsigned n = short_sequence(text + i, length - i, c)) {
+            to = put_character(texts, c, to);
+            i += n;
+            continue;
+        }
         const utf8_sequence s = decode_utf8(text + i, length - i);
         if (s.kind == utf8_sequence::incomplete && !ended) {
             carry.length = static_cast<uint8_t>(length - i);
@@ -342,7 +389,7 @@ size_t cp437_from_utf8(const uint8_t* text, size_t length, bool ended, utf8_carr
             break;
         }
         if (s.kind == utf8_sequence::valid) {
-            to = put_character(s.character, to);
+            to = put_character(texts, s.character, to);
             i += s.length;
         } else {
             *to++ = CP437_MARKER;
