@@ -37,6 +37,10 @@
 
 extern "C" int tputs(const char* str, int affcnt, int (*putc)(int));
 extern "C" int tgetent(char* buffer, const char* name);
+struct term;
+extern "C" int setupterm(const char* name, int fd, int* status);
+extern "C" struct term* set_curterm(struct term* terminal);
+extern "C" int del_curterm(struct term* terminal);
 
 namespace {
 
@@ -104,6 +108,12 @@ public:
         }
         terminal_signals_save_modes(tty_fd_);
         const char* term = std::getenv("TERM");
+        // A type without a description is named before curses starts on
+        // it: a newterm that fails keeps what it had set up.
+        if (!terminal_type_described(term)) {
+            error = "BIGPRINT_DISPLAY=terminal: " + terminal_type_fault(term) + "; use BIGPRINT_DISPLAY=headless";
+            return false;
+        }
         screen_ = newterm(nullptr, tty_, tty_);
         if (screen_ == nullptr) {
             error = "BIGPRINT_DISPLAY=terminal: " + terminal_type_fault(term) + "; use BIGPRINT_DISPLAY=headless";
@@ -199,6 +209,16 @@ private:
         if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
             return true;
         return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    }
+
+    // The terminal type is set and has a terminfo description.
+    bool terminal_type_described(const char* term) const
+    {
+        int status = 0;
+        if (term == nullptr || term[0] == '\0' || setupterm(term, tty_fd_, &status) != 0)
+            return false;
+        del_curterm(set_curterm(nullptr));
+        return true;
     }
 
     // Why the terminal type cannot be used: unknown, or known and unable to
