@@ -5,6 +5,8 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -92,6 +94,9 @@ TEST(TerminalGone, TheTerminalServerKilledEndsTheProgramWhetherItWaitsOrPages)
 {
     if (!tmux_available())
         GTEST_SKIP() << "tmux is not installed";
+    // The program outlives its terminal server by a moment: as its nearest
+    // ancestor the test collects it and sees how it ended.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     const std::string file = text_file(200);
     struct server_case {
         const char* name;
@@ -110,13 +115,21 @@ TEST(TerminalGone, TheTerminalServerKilledEndsTheProgramWhetherItWaitsOrPages)
             session.send_keys({"F7"});
         std::this_thread::sleep_for(300ms);
         session.tmux({"kill-server"});
+        // Left without its parent, the program is the test's to collect.
+        int status = -1;
         const auto end = std::chrono::steady_clock::now() + 1s;
-        while (!process_ended(pid) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(10ms);
-        EXPECT_TRUE(process_ended(pid)) << "still running a second after its terminal went; processor time "
-                                        << process_cpu_ms(pid) << " ms";
-        if (!process_ended(pid))
+        while (status < 0 && std::chrono::steady_clock::now() < end) {
+            int s = 0;
+            if (waitpid(pid, &s, WNOHANG) == pid)
+                status = WIFSIGNALED(s) ? 128 + WTERMSIG(s) : WEXITSTATUS(s);
+            else
+                std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_EQ(status, 128 + SIGHUP) << "processor time " << process_cpu_ms(pid) << " ms";
+        if (status < 0) {
             kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
     }
 }
 
