@@ -18,11 +18,16 @@
 
 struct busy_state {
     int64_t next_turn_ns = 0; // the monotonic time at which the presenter gets its next turn
+    int64_t next_show_ns = 0; // the display is shown again at a turn from this time on
 };
 extern busy_state busy;
 
 enum : int64_t {
     BUSY_FRAME_NS = 1000000000 / 60, // the displays show at most 60 pictures a second
+    // Showing the display takes at most about a tenth of the time the
+    // program works: one that is slow to draw (a picture in a terminal
+    // smaller than the screen) is shown less often than every frame.
+    BUSY_WORK_PER_SHOW = 9,
 };
 
 // Coarse: read without a system call, in a few nanoseconds; exact to a few

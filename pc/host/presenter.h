@@ -25,11 +25,11 @@ public:
     virtual void poll_keys() = 0;
     // The program waits; the machine clock moves on by the same time.
     virtual void delay(uint16_t milliseconds) = 0;
-    // The program works without waiting (busy.h): about once a frame, show
-    // the display as it stands, put the keys that have arrived into the
-    // buffer and act on signals and the display's own events. A display
-    // that shows nothing to a person has nothing to do.
-    virtual void busy() {}
+    // The program works without waiting (busy.h): about once a frame, put
+    // the keys that have arrived into the buffer and act on signals and the
+    // display's own events; with show, also show the display as it stands.
+    // A display that shows nothing to a person has nothing to do.
+    virtual void busy(bool show) { (void)show; }
     // The speaker starts or stops sounding.
     virtual void tone(bool on, uint16_t hertz) = 0;
     // The process ends with this status.

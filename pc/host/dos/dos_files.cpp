@@ -82,7 +82,9 @@ void refill(int16_t handle)
     f.served = 0;
     f.held = 0;
     while (!f.ended && f.held == 0) {
-        host_busy(); // a file of CRs alone is many blocks for one read
+        // The display's turn, once a block: the program's work on a block's
+        // pieces between two refills takes far less than a frame.
+        host_busy();
         // Room is left for a character carried from the last block, which
         // the next one finishes.
         ssize_t got = read(f.descriptor, dos_files.raw, DOS_FILE_BLOCK - f.carry.length);
@@ -389,7 +391,6 @@ int16_t pc_dos_open_text(const char* name)
 
 uint16_t pc_dos_read(int16_t handle, void* buffer, uint16_t count)
 {
-    host_busy();
     dos_open_file* f = file_of(handle);
     if (f == nullptr)
         return 0;

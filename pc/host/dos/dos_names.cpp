@@ -236,7 +236,12 @@ void dos_directory_name(dos_directory& d)
     // Each name ends with its NUL, and no name holds one: strcmp orders them
     // as the names' bytes do.
     const char* names = d.host_names.data();
-    std::sort(sorted.begin(), sorted.end(), [&d, names](size_t a, size_t b) {
+    // The sort of a large directory takes many frames: the display has its
+    // turns in it too (a look at the clock every thousand comparisons).
+    unsigned comparisons = 0;
+    std::sort(sorted.begin(), sorted.end(), [&d, names, &comparisons](size_t a, size_t b) {
+        if (++comparisons % 1024 == 0)
+            host_busy();
         return std::strcmp(names + d.starts[a], names + d.starts[b]) < 0;
     });
     taken_names taken(d, count);

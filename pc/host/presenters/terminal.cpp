@@ -154,9 +154,10 @@ public:
 
     // A turn while the program works: the display as it stands, the keys
     // typed meanwhile, and a signal or the terminal's hang-up acted on.
-    void busy() override
+    void busy(bool show) override
     {
-        present();
+        if (show)
+            present();
         read_input(0);
         check_signals();
     }

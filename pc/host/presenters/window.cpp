@@ -156,9 +156,10 @@ public:
 
     // A turn while the program works: a new picture, and the events that
     // came (keys, the window closed, signals) handled.
-    void busy() override
+    void busy(bool show) override
     {
-        draw(true);
+        if (show)
+            draw(true);
         handle_events(0);
     }
 
