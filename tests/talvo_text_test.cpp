@@ -112,12 +112,6 @@ TEST(TalvoText, BadSettingIsOneLineAndStatus2)
     EXPECT_TRUE(r.dumps.empty());
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-
 // A file larger than memory is taken as UTF-8 when the part that can be
 // loaded is: what lies past it (here a broken byte at the very end) is
 // never shown, so it decides nothing.
@@ -132,9 +126,7 @@ TEST(TalvoText, LargerThanMemoryDecidedByThePartLoaded)
         text += number + std::string("\xc3\xa9") + std::string(1015, 'x') + "\n";
     }
     text += "\xff\n";
-    const run_result r = run_program("/usr/bin/prlimit", {"--data=" + std::to_string(12u * 1048576u),
-                                                          program_path("talvo"), "-V0", make_file(text)},
-                                      "Esc Esc");
+    const run_result r = run_with_data_limit(12, make_file(text), "Esc Esc");
     ASSERT_EQ(r.status, 0) << r.error_output;
     ASSERT_EQ(r.dumps.size(), 3u);
     EXPECT_EQ(page_of(r.dumps[0]), (std::vector<std::string>{"Warning!", "File is", "larger", "than", "memory!", ""}));

@@ -162,20 +162,7 @@ TEST(TalvoLoad, MoreThan65535LineEndsCountOnUnsigned)
     EXPECT_EQ(beeps_of(r.last()), 0u);
 }
 
-// Limits on the child's memory, set the way a user would (prlimit). The
-// sanitizers map far more than these limits allow, so there they are skipped.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-
-run_result run_with_data_limit(unsigned mebibytes, const std::string& file, const std::string& keys)
-{
-    return run_program("/usr/bin/prlimit",
-                       {"--data=" + std::to_string(mebibytes * 1048576u), program_path("talvo"), "-V0", file}, keys);
-}
-
+// Limits on the child's memory, set the way a user would (prlimit).
 TEST(TalvoMemory, FileLargerThanMemoryIsWarnedAboutThenItsStartShown)
 {
     if (sanitized)

@@ -115,3 +115,9 @@ run_result run_program(const std::string& program, const std::vector<std::string
     }
     return result;
 }
+
+run_result run_with_data_limit(unsigned mebibytes, const std::string& file, const std::string& keys)
+{
+    return run_program("/usr/bin/prlimit",
+                       {"--data=" + std::to_string(mebibytes * 1048576u), program_path("talvo"), "-V0", file}, keys);
+}

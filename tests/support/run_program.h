@@ -26,6 +26,18 @@ std::string program_path(const std::string& name); // build/bin/<name>
 run_result run_program(const std::string& program, const std::vector<std::string>& args, const std::string& keys,
                        const std::map<std::string, std::string>& env = {}, const std::string& cwd = {});
 
+// The viewer with its data segment held to mebibytes (prlimit), for files
+// larger than the memory it may take; -V0.
+run_result run_with_data_limit(unsigned mebibytes, const std::string& file, const std::string& keys);
+
+// The sanitizers map memory of their own beyond any lowered data limit, so
+// the runs above are skipped in the sanitizer build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 // A fresh directory under the test's temporary area, removed with all it
 // holds when the test program ends.
 std::string make_temp_dir(const std::string& prefix);
