@@ -76,6 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr, "", {"\"Hi\" -", "'it's...", "80x25 EUR", "\n", ""}},
         text_case{"NoFormAtAll", "\xef\xbb\xbfsnow\xe2\x98\x83\n\xf0\x9f\x98\x80!\ne\xcc\x81t\xc3\xa9\n", nullptr, "",
                   {"snow" + marker, marker + "!", "et\x82", "\n", ""}},
+        // The PC's pictures of control codes are glyphs like any other: an
+        // arrow does not end the text as a Ctrl-Z would, a note is no CR.
+        text_case{"ControlPicturesAreGlyphs", "a\xe2\x86\x92" "b\r\nc\xe2\x99\xaa" "d\r\n\xe2\x97\x8b" "end\r\n", nullptr, "",
+                  {"a\x1a" "b", "c\x0d" "d", "\x09" "end", "\n", ""}},
         // Line ends and Ctrl-Z as before; the check stops at the Ctrl-Z.
         text_case{"CtrlZEndsTheTextAndTheCheck", "\xc3\xa9t\xc3\xa9\r\n\x1a\xff\xfe\n", nullptr, "", {"\x82t\x82", "\n", "", "", ""}},
         // Not UTF-8: byte for byte, the valid sequences too.
